@@ -1,0 +1,53 @@
+# Shared compile settings and small helpers so every folder is declared the same way.
+add_library(elevens_options INTERFACE)
+target_compile_options(elevens_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
+if(ELEVENS_WERROR)
+  target_compile_options(elevens_options INTERFACE -Werror)
+endif()
+if(ELEVENS_SANITIZE)
+  target_compile_options(elevens_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(elevens_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(elevens_options INTERFACE GLM_FORCE_LEFT_HANDED GLM_FORCE_DEPTH_ZERO_TO_ONE GLM_ENABLE_EXPERIMENTAL)
+target_include_directories(elevens_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_libraries(elevens_options INTERFACE glm::glm)
+
+# elevens_library(NAME DIRS d1 [d2 ...] DEPS [deps ...]): a static library from every .cpp in the folders.
+function(elevens_library name)
+  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS L_DIRS)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
+  if(NOT srcs)  # a service not written yet: an empty placeholder keeps the graph whole
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE elevens_options ${L_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_link_libraries(${name} PUBLIC elevens_options ${L_DEPS})
+endfunction()
+
+# elevens_test(NAME DIRS d1 [d2 ...] DEPS [deps ...]): one GoogleTest program from every .cpp in tests/<d>.
+function(elevens_test name)
+  cmake_parse_arguments(T "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS T_DIRS)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE elevens_options elevens_testsupport GTest::gtest_main GTest::gmock ${T_DEPS})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;ELEVENS_LOG_QUIET=1")
+endfunction()
+
+# elevens_bench(NAME FILE [DEPS ...]): one Google Benchmark program.
+function(elevens_bench name file)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/bench/${file})
+  target_link_libraries(${name} PRIVATE elevens_options benchmark::benchmark ${ARGN})
+endfunction()

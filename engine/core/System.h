@@ -1,0 +1,19 @@
+#pragma once
+// A service that takes part in the frame (physics, navigation, animation, input, render).
+// Systems register themselves with the world; hooks run in the order the frame defines.
+class System {
+ public:
+  virtual ~System();
+  virtual void PollInput() {}
+  // After every component's OnFixedUpdate: the physics step and its trigger callbacks.
+  virtual void FixedStep(float dt) {}
+  // After every component's OnUpdate (navigation agents move here).
+  virtual void AfterUpdate(float dt) {}
+  // Clip evaluation, before the look-at pass.
+  virtual void Animate(float dt) {}
+  // After every component's OnLookAtPass: apply the look-at targets.
+  virtual void AfterLookAtPass() {}
+  virtual void Render() {}
+  // Lower runs first within a hook.
+  virtual int Order() const { return 0; }
+};

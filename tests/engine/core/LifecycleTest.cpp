@@ -1,0 +1,154 @@
+// Lifecycle order, deferred destruction, scene loads and objects kept across loads.
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+std::vector<std::string> trace;
+
+class Probe : public Component {
+ public:
+  explicit Probe(std::string id) : id_(std::move(id)) {}
+  void OnCreate() override { trace.push_back(id_ + ":create"); }
+  void OnEnable() override { trace.push_back(id_ + ":enable"); }
+  void OnStart() override { trace.push_back(id_ + ":start"); }
+  void OnUpdate() override { trace.push_back(id_ + ":update"); }
+  void OnDisable() override { trace.push_back(id_ + ":disable"); }
+  void OnDestroy() override { trace.push_back(id_ + ":destroy"); }
+  std::string id_;
+};
+
+class Counter : public Component {
+ public:
+  int updates = 0, fixed = 0;
+  void OnUpdate() override { ++updates; }
+  void OnFixedUpdate() override { ++fixed; }
+};
+
+// Destroys its own node at creation, as duplicate singletons do.
+class SelfRemover : public Component {
+ public:
+  void OnCreate() override {
+    trace.push_back("remover:create");
+    Node::Destroy(GetNode());
+  }
+  void OnEnable() override { trace.push_back("remover:enable"); }
+  void OnStart() override { trace.push_back("remover:start"); }
+};
+
+class LifecycleTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    trace.clear();
+  }
+  static int IndexOf(const std::string& s) {
+    for (size_t i = 0; i < trace.size(); ++i)
+      if (trace[i] == s) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+TEST_F(LifecycleTest, SceneBuildCreatesAllBeforeAnyStartAndStartsBeforeFirstUpdate) {
+  Scenes::BuildNow([](Scene& s) {
+    s.CreateNode("a")->AddComponent<Probe>("a");
+    s.CreateNode("b")->AddComponent<Probe>("b");
+    EXPECT_TRUE(trace.empty()) << "hooks must wait for the whole scene";
+  });
+  EXPECT_EQ(trace, (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable"}));
+  Frames(1);
+  EXPECT_LT(IndexOf("b:start"), IndexOf("a:update"));
+  EXPECT_LT(IndexOf("a:start"), IndexOf("a:update"));
+  EXPECT_EQ(IndexOf("b:start") - IndexOf("a:start"), 1);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheSubtree) {
+  Node* parent = nullptr;
+  Scenes::BuildNow([&](Scene& s) {
+    parent = s.CreateNode("parent");
+    parent->AddComponent<Probe>("p");
+    s.CreateNode("child", parent)->AddComponent<Probe>("c");
+  });
+  Frames(1);
+  Ref<Node> weakParent = parent;
+  Node::Destroy(parent);
+  EXPECT_TRUE(weakParent) << "still alive until the frame ends";
+  EXPECT_EQ(IndexOf("p:destroy"), -1);
+  Frames(1);
+  EXPECT_FALSE(weakParent);
+  EXPECT_NE(IndexOf("c:destroy"), -1);
+  EXPECT_LT(IndexOf("p:disable"), IndexOf("p:destroy"));
+  EXPECT_EQ(Node::Find("child"), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentDestroyedInCreateGetsNoFurtherHooks) {
+  Scenes::BuildNow([](Scene& s) { s.CreateNode("dup")->AddComponent<SelfRemover>(); });
+  Frames(2);
+  EXPECT_EQ(trace, std::vector<std::string>{"remover:create"});
+  EXPECT_EQ(Node::Find("dup"), nullptr);
+}
+
+TEST_F(LifecycleTest, InactiveNodesAreNotUpdatedAndActivationRunsEnableHooks) {
+  Node* n = nullptr;
+  Counter* c = nullptr;
+  Scenes::BuildNow([&](Scene& s) {
+    n = s.CreateNode("n");
+    c = n->AddComponent<Counter>();
+    n->AddComponent<Probe>("n");
+  });
+  Frames(3);
+  EXPECT_EQ(c->updates, 3);
+  EXPECT_EQ(c->fixed, 3);
+  n->SetActive(false);
+  EXPECT_NE(IndexOf("n:disable"), -1);
+  EXPECT_EQ(Node::Find("n"), nullptr) << "lookups see active nodes only";
+  Frames(3);
+  EXPECT_EQ(c->updates, 3);
+  n->SetActive(true);
+  EXPECT_EQ(trace.back(), "n:enable");
+  Frames(1);
+  EXPECT_EQ(c->updates, 4);
+}
+
+TEST_F(LifecycleTest, SceneLoadIsDeferredAndKeepsMarkedNodes) {
+  Scenes::Register(0, "menu", [](Scene& s) {
+    s.CreateNode("menuThing")->AddComponent<Probe>("menu");
+    Node* keeper = s.CreateNode("keeper");
+    keeper->AddComponent<Probe>("keeper");
+    keeper->KeepAcrossLoads();
+  });
+  Scenes::Register(1, "match", [](Scene& s) { s.CreateNode("matchThing")->AddComponent<Probe>("match"); });
+  Scenes::LoadNow(0);
+  Frames(1);
+  trace.clear();
+  Scenes::Load(1);
+  EXPECT_NE(Node::Find("menuThing"), nullptr) << "a load waits for the end of the frame";
+  EXPECT_EQ(Scenes::ActiveIndex(), 0);
+  Frames(1);
+  EXPECT_EQ(Scenes::ActiveIndex(), 1);
+  EXPECT_EQ(Node::Find("menuThing"), nullptr);
+  EXPECT_NE(Node::Find("keeper"), nullptr);
+  EXPECT_NE(Node::Find("matchThing"), nullptr);
+  EXPECT_NE(IndexOf("menu:destroy"), -1);
+  EXPECT_EQ(IndexOf("keeper:destroy"), -1);
+  EXPECT_LT(IndexOf("menu:destroy"), IndexOf("match:create"));
+  Scenes::Load(7);
+  EXPECT_TRUE(Log::Contains("Scene 7 is not registered"));
+  Scenes::ClearRegistry();
+}
+
+TEST_F(LifecycleTest, RefReadsNullOnceTheTargetIsGone) {
+  Probe* p = nullptr;
+  Scenes::BuildNow([&](Scene& s) { p = s.CreateNode("x")->AddComponent<Probe>("x"); });
+  Ref<Probe> ref = p;
+  EXPECT_EQ(ref.Get(), p);
+  Component::Destroy(p);
+  Frames(1);
+  EXPECT_EQ(ref.Get(), nullptr);
+  // A new object reusing the slot must not revive the handle.
+  Scenes::BuildNow([&](Scene& s) { s.CreateNode("y")->AddComponent<Probe>("y"); });
+  EXPECT_EQ(ref.Get(), nullptr);
+}
+}  // namespace

@@ -1,0 +1,31 @@
+#include "tests/support/TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "elevens-test-XXXXXX").string();
+  if (char* p = ::mkdtemp(tmpl.data())) path_ = p;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+void EngineTest::SetUp() {
+  Application::Shutdown();
+  Log::SetEcho(false);
+  Log::ClearCapture();
+  Random::Seed(1);
+  Prefs::Open(prefsDir_.Path());
+}
+
+void EngineTest::TearDown() {
+  Application::Shutdown();
+  Prefs::Close();
+}
