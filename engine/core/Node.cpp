@@ -9,6 +9,7 @@ Node::~Node() = default;
 
 Node* Node::Create(std::string n, Node* parent) { return World::Get().NewNode(std::move(n), parent); }
 Node* Node::Find(std::string_view n) { return World::Get().FindNode(n, false); }
+std::vector<Node*> Node::FindAll(std::string_view n) { return World::Get().FindAllNodes(n); }
 Node* Node::FindWithTag(std::string_view t) { return World::Get().FindNode(t, true); }
 void Node::Destroy(Node* node) { World::Get().QueueDestroy(node); }
 

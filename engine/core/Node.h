@@ -22,6 +22,8 @@ class Node final : public Object {
   static Node* Create(std::string name, Node* parent = nullptr);
   // First node of that name, active in the hierarchy, in creation order; null if none.
   static Node* Find(std::string_view name);
+  // Every active node of that name, in creation order.
+  static std::vector<Node*> FindAll(std::string_view name);
   // First active node with that tag; null if none.
   static Node* FindWithTag(std::string_view tag);
   // Deferred to the end of the frame; the whole subtree goes.

@@ -105,6 +105,13 @@ Node* World::FindNode(std::string_view name, bool byTag) const {
   return nullptr;
 }
 
+std::vector<Node*> World::FindAllNodes(std::string_view name) const {
+  std::vector<Node*> out;
+  for (const auto& n : nodes_)
+    if (!n->destroyPending_ && n->name == name && n->ActiveInHierarchy()) out.push_back(n.get());
+  return out;
+}
+
 void World::DestroyComponentNow(Component* c) {
   if (c->enabledInWorld_) {
     c->enabledInWorld_ = false;

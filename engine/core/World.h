@@ -38,6 +38,7 @@ class World {
   void CancelCalls(const Component* c, std::string_view method, bool all);
   bool IsCallPending(const Component* c, std::string_view method) const;
   Node* FindNode(std::string_view name, bool byTag) const;
+  std::vector<Node*> FindAllNodes(std::string_view name) const;
   const Scene& ActiveScene() const { return scene_; }
   bool Building() const { return building_; }
   int NodeCount() const { return static_cast<int>(nodes_.size()); }

@@ -1,0 +1,3 @@
+#include "game/ball/EffectManager.h"
+
+void EffectManager::ShowGoalEffect(Vec3) {}

@@ -1,0 +1,3 @@
+#include "game/ball/SoundManager.h"
+
+void SoundManager::PlayOnShot(int) {}

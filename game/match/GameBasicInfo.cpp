@@ -1,0 +1,234 @@
+#include "game/match/GameBasicInfo.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/ball/FootBallScript.h"
+#include "game/match/GameManager.h"
+#include "game/model/Match.h"
+#include "game/players/PlayerFollowFootball.h"
+#include "game/players/PlayerScript.h"
+
+GameBasicInfo::GameBasicInfo() { Callable("WhoWillThrowIn", &GameBasicInfo::WhoWillThrowIn); }
+
+void GameBasicInfo::OnCreate() {
+  Time::SetScale(1.0f);  // a match reloaded while paused starts running
+  sInstance = this;
+  // The hub's own audio source is wired with the sound service; the match plays
+  // its sounds through SoundManager.
+  whoseTurn = initWHoseTurn;
+  formationList.clear();
+  formationList = {&arr442, &arr325, &arr433, &arr352, &arr424};
+  if (GameManager* gm = GameManager::Instance()) curr_formation = gm->Formation;
+  auto pick = [this](int& index, const char* who) {
+    if (index < 0 || index >= static_cast<int>(formationList.size())) {
+      Log::Debug(std::string("Formation index ") + std::to_string(index) + " of " + who +
+                 " is not one of the five formations; using 442");
+      index = 0;
+    }
+    return formationList[static_cast<size_t>(index)];
+  };
+  curr_formationarray = pick(curr_formation, "team 1");
+  curr_formationarray_opp = pick(curr_formation_oppo, "team 2");
+}
+
+void GameBasicInfo::OnStart() { FootBallScript::updateOnBallOut.Add(this, &GameBasicInfo::UpdateOnBallOutEvent); }
+
+void GameBasicInfo::OnDestroy() {
+  FootBallScript::updateOnBallOut.Remove(this, &GameBasicInfo::UpdateOnBallOutEvent);
+  if (sInstance == this) sInstance = nullptr;
+}
+
+// ---- events ----
+void GameBasicInfo::UpdateOnFirstPassByPlayer() {
+  if (updateOnFirstPass.Count() == 0) {
+    Log::Debug("Error in Firstpass");
+    return;
+  }
+  firstPass = true;
+  updateOnFirstPass.Raise();
+}
+
+void GameBasicInfo::PlayerStateChange(int Team, int newState) {
+  if (UpdateOnPlayerState.Count() == 0) {
+    Log::Debug("Error in UpdatePlayerState");
+    return;
+  }
+  UpdateOnPlayerState.Raise(Team, newState);
+}
+
+void GameBasicInfo::MatchRestart() {
+  firstPass = false;
+  if (UpdateOnMatchReset.Count() == 0) {
+    Log::Debug("Error in Match Restart");
+    return;
+  }
+  UpdateOnMatchReset.Raise();
+}
+
+// ---- formations ----
+int GameBasicInfo::GetPlayerType(int team, int playerid) const {
+  return team == match::kTeamA ? return_playertype(playerid) : return_playertype_opp(playerid);
+}
+
+static int SlotOf(const GameBasicInfo::SlotTable* table, int playerid) {
+  if (!table || playerid < 0 || playerid >= static_cast<int>(table->size())) {
+    Log::Debug("No formation slot for footballer " + std::to_string(playerid));
+    return -1;
+  }
+  return (*table)[static_cast<size_t>(playerid)];
+}
+
+int GameBasicInfo::return_playertype(int playerid) const { return SlotOf(curr_formationarray, playerid); }
+int GameBasicInfo::return_playertype_opp(int playerid) const { return SlotOf(curr_formationarray_opp, playerid); }
+
+int GameBasicInfo::returnPlayerTypeMS(int team) const {
+  static constexpr int kTaker[match::kFormationCount] = {15, 13, 13, 15, 15};
+  const int f = team == match::kTeamA ? curr_formation : curr_formation_oppo;
+  return f >= 0 && f < match::kFormationCount ? kTaker[f] : 0;
+}
+
+int GameBasicInfo::returnPlayerTypeRS(int team) const {
+  const int f = team == match::kTeamA ? curr_formation : curr_formation_oppo;
+  return f >= 0 && f < match::kFormationCount ? 14 : 0;
+}
+
+Vec3 GameBasicInfo::Return_Default_Postion(int playerType, int teamside) const {
+  const auto& list = teamside == 1 ? Formation_position_0Team : Formation_position_1Team;
+  if (playerType < 0 || playerType >= static_cast<int>(list.size()) || !list[static_cast<size_t>(playerType)]) {
+    Log::Debug("No default position for slot " + std::to_string(playerType));
+    return Vec3(0.0f);
+  }
+  return list[static_cast<size_t>(playerType)]->Position();
+}
+
+// ---- restarts ----
+PlayerScript* GameBasicInfo::PlayerOf(Node* n) { return n ? n->GetComponent<PlayerScript>() : nullptr; }
+
+void GameBasicInfo::UpdateOnBallOutEvent(int tm, int status) {
+  ballOutstatus = status;
+  ballOuttm = match::OtherTeam(tm);  // 3 when nobody has touched the ball yet
+  CallLater("WhoWillThrowIn", 1.1f);
+}
+
+PlayerScript* GameBasicInfo::RankedByMarker(int team, const Vec3& from, int rank) const {
+  const auto& trans = team == match::kTeamA ? TeamATrans : TeamBTrans;
+  constexpr int kOutfield = match::kPlayersPerTeam - 1;
+  std::array<int, kOutfield> d{};
+  for (int k = 0; k < kOutfield; ++k) {
+    PlayerScript* p = PlayerOf(trans[static_cast<size_t>(k)]);
+    if (!p || !p->towhomFollow) {
+      Log::Debug("Restart ranking: footballer " + std::to_string(k) + " of team " + std::to_string(team) +
+                 " has no formation marker");
+      d[static_cast<size_t>(k)] = INT_MAX;
+      continue;
+    }
+    d[static_cast<size_t>(k)] = static_cast<int>(glm::distance(from, p->towhomFollow->Position()));
+  }
+  auto s = d;
+  std::sort(s.begin(), s.end());
+  const int wanted = s[static_cast<size_t>(std::clamp(rank, 1, kOutfield) - 1)];
+  for (int k = 0; k < kOutfield; ++k)
+    if (d[static_cast<size_t>(k)] == wanted && wanted != INT_MAX) return PlayerOf(trans[static_cast<size_t>(k)]);
+  return nullptr;
+}
+
+void GameBasicInfo::WhoWillThrowIn() {
+  if (!footBallScript) {
+    Log::Debug("WhoWillThrowIn: the hub has no ball");
+    return;
+  }
+  const FootBallScript& ball = *footBallScript;
+  if (ballOutstatus == 1 || (ballOutstatus == 2 && ball.corOrGoal == 1)) {
+    const bool corner = ballOutstatus == 2;
+    const int team = (corner ? ball.whoseTeamres : ballOuttm) == match::kTeamA ? match::kTeamA : match::kTeamB;
+    const auto& trans = team == match::kTeamA ? TeamATrans : TeamBTrans;
+    PlayerScript* receiver = corner ? PlayerOf(trans[9]) : RankedByMarker(team, ball.throwInPos, 1);
+    PlayerScript* taker = RankedByMarker(team, ball.throwInPos, 3);
+    if (!receiver || !taker) {
+      Log::Debug("WhoWillThrowIn: no taker or receiver for team " + std::to_string(team));
+      return;
+    }
+    throwinRecieve = receiver->GetNode();
+    taker->ThrowInToWhom = receiver->GetNode();
+    taker->Ithrowin = true;
+  } else if (ballOutstatus == 2) {
+    const int team = ball.whoseTeamres == match::kTeamA ? match::kTeamA : match::kTeamB;
+    const auto& trans = team == match::kTeamA ? TeamATrans : TeamBTrans;
+    if (PlayerScript* keeper = PlayerOf(trans[match::kGoalkeeperId]))
+      keeper->Ithrowin = true;
+    else
+      Log::Debug("WhoWillThrowIn: team " + std::to_string(team) + " has no goalkeeper");
+  }
+}
+
+static Node* MarkerOfSlot(const std::vector<PlayerFollowFootball*>& group, int playertype, Node*& whomtofollow) {
+  Node* found = nullptr;
+  for (PlayerFollowFootball* m : group)
+    if (m && m->playertype == playertype) found = m->GetNode();  // the last match wins
+  if (!found) {
+    // Handing back the previous lookup's marker would send the footballer to another slot.
+    Log::Debug("No formation marker for slot " + std::to_string(playertype));
+    return nullptr;
+  }
+  whomtofollow = found;
+  return found;
+}
+
+Node* GameBasicInfo::returnTowhomfollowA(int playertype) {
+  return MarkerOfSlot(playerFollowBallTeamA, playertype, whomtofollow);
+}
+Node* GameBasicInfo::returnTowhomfollowB(int playertype) {
+  return MarkerOfSlot(playerFollowBallTeamB, playertype, whomtofollow);
+}
+
+std::vector<int> GameBasicInfo::TruncatedBallDistances() const {
+  std::vector<int> d;
+  if (!footBallScript || !footBallScript->GetNode()) {
+    Log::Debug("Closest footballer: the hub has no ball");
+    return d;
+  }
+  const Vec3 ball = footBallScript->GetNode()->Position();
+  // Every entry but the last, the goalkeeper.
+  for (size_t k = 0; k + 1 < TeamATrans.size(); ++k)
+    d.push_back(TeamATrans[k] ? static_cast<int>(glm::distance(ball, TeamATrans[k]->Position())) : INT_MAX);
+  return d;
+}
+
+PlayerScript* GameBasicInfo::returnCLosePlayer(PlayerScript* currplayer) const {
+  const auto d = TruncatedBallDistances();
+  if (d.size() < 2) return nullptr;
+  auto s = d;
+  std::sort(s.begin(), s.end());
+  for (size_t k = 0; k < d.size(); ++k) {
+    if (d[k] != s[0]) continue;
+    PlayerScript* p = PlayerOf(TeamATrans[k]);
+    if (p != currplayer) return p;
+    break;
+  }
+  for (size_t j = 0; j < d.size(); ++j)
+    if (d[j] == s[1]) return PlayerOf(TeamATrans[j]);
+  return nullptr;
+}
+
+PlayerScript* GameBasicInfo::returnCLosePlayerAUto(PlayerScript*) const {
+  const auto d = TruncatedBallDistances();
+  if (d.empty()) return nullptr;
+  const int best = *std::min_element(d.begin(), d.end());
+  for (size_t k = 0; k < d.size(); ++k)
+    if (d[k] == best) return PlayerOf(TeamATrans[k]);
+  return nullptr;
+}
+
+void GameBasicInfo::LostControl() {
+  for (Node* n : TeamATrans)
+    if (PlayerScript* p = PlayerOf(n)) p->LossCOntrol();
+}
+
+// The camera's corner and reset views come with the match camera.
+void GameBasicInfo::ResetCam() {}
+void GameBasicInfo::ChangeOffsetforcorner() {}

@@ -1,0 +1,111 @@
+#pragma once
+// The match hub: both teams, their formations and sides, score, whose kick-off it is,
+// the match events, and the choice of who restarts play.
+#include <array>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+class Camera_Script;
+class FootBallScript;
+class PlayerFollowFootball;
+class PlayerScript;
+class SoundClip;
+class SoundSource;
+
+class GameBasicInfo : public Component {
+ public:
+  using OnFirstPassEvent = Event<>;
+  using OnPlayerStateEvent = Event<int, int>;
+  using OnMatchReset = Event<>;
+  using SlotTable = std::array<int, 11>;
+
+  static GameBasicInfo* Instance() { return sInstance; }
+  static inline OnFirstPassEvent updateOnFirstPass;
+  static inline bool created = false;  // declared for parity with the other managers; unused
+  static inline OnPlayerStateEvent UpdateOnPlayerState;
+  static inline OnMatchReset UpdateOnMatchReset;
+
+  GameBasicInfo();
+
+  // Scene values and shared state.
+  int curr_formation = 0;
+  int curr_formation_oppo = 0;
+  std::vector<Node*> Formation_position_0Team;
+  std::vector<Node*> Formation_position_1Team;
+  std::array<Node*, 11> TeamATrans{};
+  std::array<Node*, 11> TeamBTrans{};
+  std::vector<const SlotTable*> formationList;
+  const SlotTable arr442{0, 1, 2, 3, 5, 6, 8, 9, 14, 15, 16};
+  const SlotTable arr325{2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16};
+  const SlotTable arr433{0, 1, 2, 3, 5, 6, 7, 13, 14, 15, 16};
+  const SlotTable arr352{2, 3, 4, 5, 6, 7, 8, 9, 14, 15, 16};
+  const SlotTable arr424{0, 1, 2, 3, 5, 6, 11, 12, 14, 15, 16};
+  // Until creation both point at an empty table; afterwards at entries of formationList.
+  const SlotTable* curr_formationarray = &kEmptyTable;
+  const SlotTable* curr_formationarray_opp = &kEmptyTable;
+  bool firstPass = false;
+  Node* goalpostA = nullptr;  // goal of the side-0 team, +z end
+  Node* goalpostB = nullptr;  // goal of the side-1 team, -z end
+  std::vector<PlayerFollowFootball*> playerFollowBallTeamA;
+  std::vector<PlayerFollowFootball*> playerFollowBallTeamB;
+  int whoseTurn = 1;
+  int initWHoseTurn = 1;
+  Vec3 firstTouchPos{0.0f};
+  Vec3 recieveFirstTouch{0.0f};
+  int Team1Side = 0;
+  int Team2Side = 1;
+  FootBallScript* footBallScript = nullptr;
+  int WhoCeleb = 0;
+  int TeamAGoalCount = 0;
+  int TeamBGoalCount = 0;
+  Camera_Script* cam = nullptr;
+  SoundSource* audioSource = nullptr;
+  std::vector<const SoundClip*> audioClip;
+  int ballOuttm = 0;
+  int ballOutstatus = 0;
+  Node* throwinRecieve = nullptr;
+  Node* whomtofollow = nullptr;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  // Events.
+  void UpdateOnFirstPassByPlayer();
+  void PlayerStateChange(int Team, int newState);
+  void MatchRestart();
+
+  // Formations and kick-off roles.
+  int GetPlayerType(int team, int playerid) const;
+  int return_playertype(int playerid) const;
+  int return_playertype_opp(int playerid) const;
+  int returnPlayerTypeMS(int team) const;
+  int returnPlayerTypeRS(int team) const;
+  int ReturnFormation() const { return curr_formation; }
+  Vec3 Return_Default_Postion(int playerType, int teamside) const;
+
+  // Restarts and the closest footballer.
+  Node* returnTowhomfollowA(int playertype);
+  Node* returnTowhomfollowB(int playertype);
+  PlayerScript* returnCLosePlayer(PlayerScript* currplayer) const;
+  PlayerScript* returnCLosePlayerAUto(PlayerScript* currplayer) const;
+  void LostControl();
+
+  // Camera.
+  void ResetCam();
+  void ChangeOffsetforcorner();
+
+  // The footballer of rank r (1..3) of `team` from `from`, by their markers' truncated distance.
+  PlayerScript* RankedByMarker(int team, const Vec3& from, int rank) const;
+
+ private:
+  static inline GameBasicInfo* sInstance = nullptr;
+  static inline const SlotTable kEmptyTable{};
+  void UpdateOnBallOutEvent(int tm, int status);
+  void WhoWillThrowIn();
+  static PlayerScript* PlayerOf(Node* n);
+  std::vector<int> TruncatedBallDistances() const;
+};

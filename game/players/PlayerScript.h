@@ -1,0 +1,124 @@
+#pragma once
+// One footballer: its state, its reactions to the match events, and each frame either
+// user control or computer control. Ball actions live in PlayerBallActions.cpp.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class Animator;
+class CharacterController;
+class ControlManager;
+class FootBallScript;
+class NavAgent;
+class PlayerFollowFootball;
+class PlayerLookAt;
+class Slider;
+
+class PlayerScript : public Component {
+ public:
+  enum PlayerState : int32_t {
+    InitState = 0,
+    AttackState = 1,
+    DefendState = 2,
+    ChaseBall = 3,
+    ThrowinState = 4,
+    CornerState = 5,
+    GoalKickState = 6,
+    OffsideState = 7,
+    PenaltyState = 8,
+  };
+
+  PlayerScript();
+
+  // Movement.
+  float FinalMoveSpeed = 10.0f;
+  float FinalRunSpeed = 16.0f;
+  float MoveSpeed = 0.0f;
+  float TurnSpeed = 2.0f;
+  float Gravity = 20.0f;
+  float GravityEffect = 0.0f;
+  Vec2 InputAxes{0.0f};
+  float Angle = 0.0f;
+  float GroundDistance = 0.0f;
+  Quat TargetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Node* MainCamera = nullptr;
+  CharacterController* playerCC = nullptr;
+  ControlManager* controlmanager = nullptr;
+  Animator* ballanim = nullptr;
+  Animator* character_anim = nullptr;
+
+  bool ballOwner = false;
+  bool sprinting = false;
+  bool kickrelease = false;
+  bool passrelease = false;
+  FootBallScript* footballscript = nullptr;
+  Slider* powerSlider = nullptr;
+  std::vector<Node*> TeamPlayer;
+  float passdistance = 30.0f;
+  bool inControl = false;
+  NavAgent* navAgent = nullptr;
+  bool prep_pass = false;
+  bool prep_kick = false;
+  Node* OppoGoalPost = nullptr;
+  int playerType = 0;
+  int playeID = 0;
+  int Team = 1;
+  PlayerLookAt* playerlook = nullptr;
+  Node* towhomFollow = nullptr;
+  PlayerFollowFootball* playerfollowfootball = nullptr;
+  PlayerState playerstate = InitState;
+  PlayerState laststate = InitState;
+  int whoseThrowIn = 0;
+  Node* myHand = nullptr;
+  Node* ThrowInToWhom = nullptr;
+  bool chase = false;
+  float runningDifficulty = 16.0f;
+  bool celebration = false;
+  bool IamREspGoalCOr = false;
+  bool prep_thro_in = false;
+  bool passreciever = false;
+  bool firstcheck = false;
+  bool forcePass = false, finalKick = false, allowPass = false, forPass = false, finKick = false;
+  bool firstREach = false;
+  bool Ithrowin = false;
+  bool throwinReached = false;
+  float value1 = 100.0f, value2 = 100.0f, value3 = 100.0f;
+  float valueP1 = 100.0f, valueP2 = 100.0f, valueP3 = 240.0f, value4P = 100.0f, value5P = 240.0f, value6P = 100.0f;
+
+  // State machine and match events.
+  void ResetMatch();
+  void ResetPlayerData();
+  void ResetDelay();
+  void CelebrationOver();
+  void SetGoalPost();
+  Node* GoalPost(int team);
+  void UpdateOnPlayerStateEvent(int tm, int nState);
+  void UpdateOnBallOutEvent(int iTeam, int iStatus);
+  void FirstPassedByPlayer();
+  void LastState(PlayerState state) { laststate = state; }
+  void IncontrolCall();
+  void LossCOntrol();
+
+  // User control and computer control, one frame each.
+  void UserControlCode();
+  void SprintDown();
+  void SprintUp();
+  void AIControlCode();
+
+  // Ball actions.
+  void GotBall();
+  void PreparePass();
+  void Preparekick();
+  void PrepareThrowin();
+  void Pass();
+  void Kick();
+  void ThrowIn();
+  void LossBallhandling();
+  void MakeBallActive();
+  void GoforPass();
+  void GoForKick();
+  void GoForThowin();
+  void CHangeStateDelay();
+};
