@@ -51,6 +51,10 @@ class Component : public Object {
   // Deferred to the end of the frame.
   static void Destroy(Component* component);
 
+  // Adds a copy of this component to `target` (for Node::Clone); components that are
+  // not meant to be copied return null and are left out of the copy.
+  virtual Component* CloneTo(Node& target) const { return nullptr; }
+
   // A short type name for log lines.
   virtual std::string TypeName() const;
 

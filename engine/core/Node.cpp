@@ -16,11 +16,14 @@ void Node::Destroy(Node* node) { World::Get().QueueDestroy(node); }
 Node* Node::Clone(const Node* original, Node* parent) {
   if (!original) return nullptr;
   Node* copy = Create(original->name, parent);
+  // Built inactive so the copied components see one OnEnable, when the copy goes live.
+  copy->active_ = false;
   copy->tag = original->tag;
   copy->localPosition_ = original->localPosition_;
   copy->localRotation_ = original->localRotation_;
   copy->localScale_ = original->localScale_;
   copy->MarkDirty();
+  for (const auto& c : original->components_) c->CloneTo(*copy);
   for (const Node* ch : original->children_) Clone(ch, copy);
   copy->SetActive(original->active_);
   return copy;
