@@ -6,6 +6,7 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "elevens-test-XXXXXX").string();
@@ -22,6 +23,7 @@ void EngineTest::SetUp() {
   Log::SetEcho(false);
   Log::ClearCapture();
   Random::Seed(1);
+  Input::Reset();
   Prefs::Open(prefsDir_.Path());
 }
 
