@@ -31,6 +31,7 @@ class PlayerScript : public Component {
   };
 
   PlayerScript();
+  ~PlayerScript() override;
 
   // Movement.
   float FinalMoveSpeed = 10.0f;
@@ -87,6 +88,11 @@ class PlayerScript : public Component {
   float value1 = 100.0f, value2 = 100.0f, value3 = 100.0f;
   float valueP1 = 100.0f, valueP2 = 100.0f, valueP3 = 240.0f, value4P = 100.0f, value5P = 240.0f, value6P = 100.0f;
 
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+
   // State machine and match events.
   void ResetMatch();
   void ResetPlayerData();
@@ -121,4 +127,49 @@ class PlayerScript : public Component {
   void GoForKick();
   void GoForThowin();
   void CHangeStateDelay();
+  void RecievePass();
+  void ChangeStateIfDelay();
+  bool returnCanpass();
+  void FinalKickGo() { finalKick = true; }
+
+  // User-control steps.
+  void GetInput();
+  void CalculateDirection();
+  void Rotate();
+  void ApplyGravity();
+  bool IsGrounded();
+
+  // The teammate the receiver search picks within `range`, or null.
+  PlayerScript* ReceiverSearch(float range) const;
+  // The node the carried ball hangs from: second child of the root's first child.
+  Node* BallHolder() const;
+  bool HolderHoldsBall() const;
+
+ private:
+  static constexpr float kStandingSpeed = 0.05f;  // agent speeds below this count as standing
+  void UserGoalKickLineTest();
+  void MoveUser();
+  void SettleFacing(const Vec3& target);
+  void GoTo(const Vec3& p);
+  void FaceAtOnce(const Vec3& p);
+  void TurnToward(const Vec3& p);
+  void ShowGauge(bool shown);
+  bool GaugeShown() const;
+  void GrowGauge();
+  void ResetAim();
+  void AimAt(Node* target);
+  void Release();
+  void SetBallCollider(bool on);
+  int MySide() const;
+  float RefDistance(const Vec3& ref) const;
+  void AttackPush(const Vec3& ref);
+  void DefencePull(const Vec3& ref);
+  void AIInit();
+  void AIAttack();
+  void AIDefend();
+  void AIChase();
+  void AIThrowin();
+  void AICorner();
+  void AIGoalKick();
+  bool subscribed_ = false;
 };

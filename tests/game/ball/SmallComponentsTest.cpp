@@ -99,3 +99,46 @@ TEST_F(Effects, MissingTargetsAreLoggedNotFollowed) {
   EXPECT_EQ(Log::Captured().size(), 2u);
 }
 }  // namespace
+
+// ---- one-shot sounds by number ----
+#include "engine/audio/SilentBackend.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/audio/SoundSource.h"
+#include "game/ball/SoundManager.h"
+
+namespace {
+struct Sounds : EngineTest {
+  void SetUp() override {
+    EngineTest::SetUp();
+    Sound::Init(Sound::Backend::Silent);
+    Sound::ClearCalls();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Sound::Shutdown();
+  }
+};
+
+TEST_F(Sounds, ClipsPlayByNumberOverlapAndBadNumbersAreLogged) {
+  SoundClip a("a", 1, std::vector<float>(2205, 0.1f));
+  SoundClip b("b", 1, std::vector<float>(2205, 0.2f));
+  SoundManager* sm = nullptr;
+  Scenes::BuildNow([&](Scene& s) {
+    Node* n = s.CreateNode("SoundManager");
+    sm = n->AddComponent<SoundManager>();
+    sm->audiosource = n->AddComponent<SoundSource>();
+    sm->audioclip = {&a, &b};
+  });
+  sm->PlayOnShot(1);
+  sm->PlayOnShot(1);
+  sm->PlayOnShot(0);
+  sm->PlayOnShot(5);
+  ASSERT_EQ(Sound::Calls().size(), 3u);
+  for (const auto& c : Sound::Calls()) EXPECT_EQ(c.kind, SoundCall::Kind::Play);
+  EXPECT_EQ(Sound::Calls()[0].clip, "b");
+  EXPECT_EQ(Sound::Calls()[1].clip, "b");
+  EXPECT_EQ(Sound::Calls()[2].clip, "a");
+  EXPECT_TRUE(Log::Contains("SoundManager has no clip 5"));
+}
+}  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "game/ball/FootBallScript.h"
 #include "game/match/GameBasicInfo.h"
+#include "game/match/ControlManager.h"
 #include "game/match/GameManager.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerScript.h"
@@ -24,6 +25,7 @@ struct Hub : EngineTest {
   void Build(int formationA = 0, int formationB = 0) {
     Scenes::BuildNow([&](Scene& s) {
       hub = s.CreateNode("hub")->AddComponent<GameBasicInfo>();
+      s.CreateNode("ControlManager")->AddComponent<ControlManager>();
       hub->curr_formation = formationA;
       hub->curr_formation_oppo = formationB;
       Node* b = s.CreateNode("Ball");
@@ -32,11 +34,21 @@ struct Hub : EngineTest {
       for (int t = 0; t < 2; ++t) {
         for (int id = 0; id < 11; ++id) {
           Node* n = s.CreateNode("p" + std::to_string(t) + "_" + std::to_string(id));
+          Node* rig = s.CreateNode("Rig", n);
+          s.CreateNode("Hips", rig);
+          s.CreateNode("BallHolder", rig);
           auto* p = n->AddComponent<PlayerScript>();
+          p->SetEnabled(false);  // the hub is under test: footballers only hold their fields
           p->Team = t + 1;
           p->playeID = id;
           Node* m = s.CreateNode("m" + std::to_string(t) + "_" + std::to_string(id));
           auto* f = m->AddComponent<PlayerFollowFootball>();
+          f->SetEnabled(false);  // markers stay where the test puts them
+          // Each footballer finds its own marker by slot in its side's group.
+          const GameBasicInfo::SlotTable* kTables[] = {&hub->arr442, &hub->arr325, &hub->arr433,
+                                                               &hub->arr352, &hub->arr424};
+          f->playertype = (*kTables[(t == 0 ? formationA : formationB) % 5])[static_cast<size_t>(id)];
+          (t == 0 ? hub->playerFollowBallTeamA : hub->playerFollowBallTeamB).push_back(f);
           p->towhomFollow = m;
           (t == 0 ? teamA : teamB)[id] = p;
           (t == 0 ? markersA : markersB)[id] = f;

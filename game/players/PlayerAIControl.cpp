@@ -1,0 +1,245 @@
+// One frame of a computer-controlled footballer: formation place with the marker pushed
+// up in attack and pulled back in defence, the chase, the carrier's pass and shot, and
+// the walks of the restarts.
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
+#include "game/ball/FootBallScript.h"
+#include "game/match/ControlManager.h"
+#include "game/match/GameBasicInfo.h"
+#include "game/model/Match.h"
+#include "game/players/PlayerFollowFootball.h"
+#include "game/players/PlayerScript.h"
+
+namespace {
+constexpr float kChaseStart = 25.0f;
+constexpr float kChaseGiveUp = 35.0f;
+constexpr float kShootRange = 60.0f;
+constexpr float kAtMarker = 2.0f;
+constexpr float kAtSpot = 1.0f;
+constexpr float kPitchLength = 240.0f;
+}  // namespace
+
+float PlayerScript::RefDistance(const Vec3& ref) const {
+  if (!playerfollowfootball || !playerfollowfootball->goalpost) return 0.0f;
+  return std::abs(ref.z - playerfollowfootball->goalpost->Position().z);
+}
+
+void PlayerScript::AttackPush(const Vec3& ref) {
+  if (!playerfollowfootball) return;
+  const float d = RefDistance(ref);
+  playerfollowfootball->dynamicOffset = d * 100.0f / kPitchLength * playerfollowfootball->offset / 100.0f;
+}
+
+void PlayerScript::DefencePull(const Vec3& ref) {
+  if (!playerfollowfootball) return;
+  const float l = RefDistance(ref) * 100.0f / kPitchLength;
+  playerfollowfootball->dynamicOffset = -((100.0f - l - l) / 100.0f * playerfollowfootball->offset);
+}
+
+void PlayerScript::AIControlCode() {
+  GrowGauge();
+  if (navAgent && !navAgent->IsEnabled()) {
+    navAgent->SetEnabled(true);
+    chase = false;
+  }
+  if (!footballscript) return;
+  switch (playerstate) {
+    case InitState: AIInit(); break;
+    case AttackState: AIAttack(); break;
+    case DefendState: AIDefend(); break;
+    case ChaseBall: AIChase(); break;
+    case ThrowinState: AIThrowin(); break;
+    case CornerState: AICorner(); break;
+    case GoalKickState: AIGoalKick(); break;
+    default: break;
+  }
+}
+
+void PlayerScript::AIInit() {
+  Node* root = GetNode();
+  if (celebration) {
+    GoTo(root->Position());
+    if (navAgent) navAgent->updateRotation = true;
+    return;
+  }
+  if (towhomFollow) GoTo(towhomFollow->Position());
+  const Vec3 ball = footballscript->GetNode()->Position();
+  SettleFacing(ball);
+  if (ballOwner) {
+    PreparePass();
+    CallLater("Pass", 0.5f);
+  }
+  if (MoveSpeed == 0.0f && !firstREach) {
+    firstREach = true;
+    if (controlmanager) controlmanager->ALLReached();
+  }
+  GameBasicInfo* hub = GameBasicInfo::Instance();
+  if (hub && Team == hub->whoseTurn && !firstcheck) {
+    firstcheck = true;
+    if (playerfollowfootball) {
+      if (playerType == hub->returnPlayerTypeMS(Team)) playerfollowfootball->ChangeMyPosition(hub->firstTouchPos);
+      if (playerType == hub->returnPlayerTypeRS(Team)) playerfollowfootball->ChangeMyPosition(hub->recieveFirstTouch);
+    }
+  }
+}
+
+void PlayerScript::AIAttack() {
+  Node* root = GetNode();
+  const Vec3 ball = footballscript->GetNode()->Position();
+  AttackPush(ball);
+  SprintDown();
+  if (ballOwner) {
+    const Vec3 me = root->Position();
+    const float toMarker = towhomFollow ? glm::distance(me, towhomFollow->Position()) : 1e9f;
+    const float toGoal = OppoGoalPost ? glm::distance(me, OppoGoalPost->Position()) : 1e9f;
+    const bool near = toMarker < kAtMarker || toGoal < kShootRange;
+    if (near && toGoal >= kShootRange) {
+      if (forPass) {
+        forcePass = true;
+        forPass = false;
+      }
+      if (OppoGoalPost) GoTo(OppoGoalPost->Position());
+    } else if (near) {
+      if (finKick) {
+        finKick = false;
+        CallLater("FinalKickGo", 1.0f);
+        if (OppoGoalPost) GoTo(OppoGoalPost->Position());
+      }
+    } else {
+      if (towhomFollow) GoTo(towhomFollow->Position());
+      if (returnCanpass() && allowPass) {
+        allowPass = false;
+        forcePass = false;
+        PreparePass();
+        CallLater("Pass", 1.2f);
+      }
+    }
+    if (forcePass) {
+      allowPass = false;
+      forcePass = false;
+      PreparePass();
+      CallLater("Pass", 1.2f);
+    }
+    if (finalKick) {
+      finalKick = false;
+      Preparekick();
+      CallLater("Kick", Random::Range(0.3f, 1.0f));
+    }
+  } else {
+    if (towhomFollow) GoTo(towhomFollow->Position());
+    SprintUp();
+    if (glm::distance(root->Position(), ball) < kChaseStart && !passreciever && !footballscript->hasOwner) {
+      laststate = AttackState;
+      playerstate = ChaseBall;
+    }
+  }
+  SettleFacing(ball);
+}
+
+void PlayerScript::AIDefend() {
+  const Vec3 ball = footballscript->GetNode()->Position();
+  DefencePull(ball);
+  if (towhomFollow) GoTo(towhomFollow->Position());
+  SettleFacing(ball);
+  if (glm::distance(GetNode()->Position(), ball) < kChaseStart) {
+    laststate = DefendState;
+    playerstate = ChaseBall;
+  }
+}
+
+void PlayerScript::AIChase() {
+  const Vec3 ball = footballscript->GetNode()->Position();
+  if (towhomFollow && glm::distance(towhomFollow->Position(), ball) > kChaseGiveUp) {
+    SprintUp();
+    playerstate = laststate;
+  }
+  SprintDown();
+  GoTo(ball);
+  if (navAgent) {
+    navAgent->updateRotation = true;
+    MoveSpeed = glm::length(navAgent->Velocity());
+  }
+}
+
+void PlayerScript::AIThrowin() {
+  FootBallScript& ball = *footballscript;
+  const Vec3 spot = ball.throwInPos;
+  if (Team != whoseThrowIn) {
+    DefencePull(spot);
+    if (towhomFollow) GoTo(towhomFollow->Position());
+    SettleFacing(spot);
+    return;
+  }
+  if (Ithrowin) {
+    GoTo(spot);
+    if (glm::distance(GetNode()->Position(), spot) < kAtSpot && !throwinReached) {
+      throwinReached = true;
+      ball.ReadyToPlay();
+    }
+    SettleFacing(ThrowInToWhom ? ThrowInToWhom->Position() : spot);
+    return;
+  }
+  AttackPush(spot);
+  if (towhomFollow) GoTo(towhomFollow->Position());
+  SettleFacing(spot);
+}
+
+void PlayerScript::AICorner() {
+  FootBallScript& ball = *footballscript;
+  const Vec3 spot = ball.throwInPos;
+  auto corner = [this, &spot](bool attacking) {
+    if (!playerfollowfootball) return;
+    const float d = RefDistance(spot);
+    const float o = playerfollowfootball->offset;
+    playerfollowfootball->dynamicOffset =
+        attacking ? o * (d * value1 / value2) / value3
+                  : -(o * ((valueP1 - d * valueP2 / valueP3 - d * value4P / value5P) / value6P));
+  };
+  if (Team != ball.whoseTeamres) {
+    corner(false);
+    if (towhomFollow) GoTo(towhomFollow->Position());
+    SettleFacing(spot);
+    return;
+  }
+  if (Ithrowin) {
+    GoTo(ball.playercornerpos);
+    if (glm::distance(GetNode()->Position(), ball.playercornerpos) < kAtSpot && !throwinReached) {
+      throwinReached = true;
+      ball.ReadyToPlay();
+    }
+    SettleFacing(ball.cornerhitpos);
+    return;
+  }
+  corner(true);
+  if (towhomFollow) GoTo(towhomFollow->Position());
+  SettleFacing(spot);
+}
+
+void PlayerScript::AIGoalKick() {
+  FootBallScript& ball = *footballscript;
+  const Vec3 ballPos = ball.GetNode()->Position();
+  if (playeID == match::kGoalkeeperId && IamREspGoalCOr) {
+    const int side = MySide();
+    const Vec3 target = side != 0 ? Vec3(0, 0, -90) : Vec3(0, 0, 90);
+    const float z = GetNode()->Position().z;
+    if ((side != 0 && z > -90.0f) || (side == 0 && z < 90.0f)) {
+      if (GameBasicInfo* hub = GameBasicInfo::Instance()) hub->PlayerStateChange(Team, AttackState);
+    }
+    GoTo(target);
+    if (glm::distance(GetNode()->Position(), ballPos) < kAtSpot && !throwinReached) {
+      throwinReached = true;
+      ball.ReadyToPlay();
+    }
+  } else {
+    if (playerfollowfootball) playerfollowfootball->dynamicOffset = 0.0f;
+    if (towhomFollow) GoTo(towhomFollow->Position());
+  }
+  MoveSpeed = navAgent ? glm::length(navAgent->Velocity()) : 0.0f;
+  if (MoveSpeed < kStandingSpeed) {
+    MoveSpeed = 0.0f;
+    TurnToward(ballPos);
+  }
+}
