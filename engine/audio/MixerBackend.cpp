@@ -1,0 +1,156 @@
+#include "engine/audio/MixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/audio/SoundClip.h"
+#include "engine/core/Log.h"
+
+namespace {
+constexpr int kChunkFrames = 1024;  // ~23 ms: short enough for a whistle to feel instant
+
+int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// Audio subsystem and mixer device together; on failure neither is left open.
+bool OpenDevice(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  if (Mix_OpenAudio(SoundClip::kSampleRate, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0) return true;
+  error = Mix_GetError();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+}  // namespace
+
+std::unique_ptr<MixerBackend> MixerBackend::Open() {
+  std::string error;
+  if (!OpenDevice(error)) {
+    Log::Debug("Sound: could not open the audio device (" + error + "); using the dummy driver");
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!OpenDevice(error)) {
+      Log::Debug("Sound: the dummy audio driver failed too (" + error + ")");
+      return nullptr;
+    }
+  }
+  std::unique_ptr<MixerBackend> b(new MixerBackend());
+  Mix_MasterVolume(MIX_MAX_VOLUME);  // the mixer keeps it across a close; Sound sets ours
+  Mix_QuerySpec(&b->deviceRate_, &b->deviceFormat_, &b->deviceChannels_);
+  b->channelVoice_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), kNoVoice);
+  return b;
+}
+
+MixerBackend::~MixerBackend() {
+  Mix_HaltChannel(-1);  // no channel may read a chunk once it is freed
+  for (auto& [id, c] : chunks_) Mix_FreeChunk(c.chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerBackend::ChunkFor(const SoundClip& clip) {
+  if (auto it = chunks_.find(clip.Id()); it != chunks_.end()) return it->second.chunk;
+  if (clip.Empty()) {
+    Log::Debug("Sound: clip '" + clip.Name() + "' is empty");
+    return nullptr;
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(), deviceFormat_,
+                        static_cast<Uint8>(deviceChannels_), deviceRate_) < 0) {
+    Log::Debug("Sound: cannot convert clip '" + clip.Name() + "' (" + SDL_GetError() + ")");
+    return nullptr;
+  }
+  const size_t bytes = clip.Samples().size() * sizeof(float);
+  Converted c;
+  c.pcm.resize(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+  std::memcpy(c.pcm.data(), clip.Samples().data(), bytes);
+  size_t outBytes = bytes;
+  if (cvt.needed) {
+    cvt.buf = c.pcm.data();
+    cvt.len = static_cast<int>(bytes);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      Log::Debug("Sound: cannot convert clip '" + clip.Name() + "' (" + SDL_GetError() + ")");
+      return nullptr;
+    }
+    outBytes = static_cast<size_t>(cvt.len_cvt);
+  }
+  c.pcm.resize(outBytes);  // shrinking keeps the buffer where it is
+  c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), static_cast<Uint32>(outBytes));
+  if (!c.chunk) {
+    Log::Debug("Sound: cannot load clip '" + clip.Name() + "' (" + Mix_GetError() + ")");
+    return nullptr;
+  }
+  Mix_Chunk* chunk = c.chunk;
+  chunks_.emplace(clip.Id(), std::move(c));  // moving the vector keeps its buffer
+  return chunk;
+}
+
+int MixerBackend::FreeChannel() {
+  const int n = ChannelCount();
+  for (int i = 0; i < n; ++i)
+    if (!Mix_Playing(i)) return i;  // a paused channel still counts as playing
+  if (n >= kMaxChannels) return -1;
+  const int grown = Mix_AllocateChannels(std::min(std::max(n * 2, kInitialChannels), kMaxChannels));
+  channelVoice_.resize(static_cast<size_t>(grown), kNoVoice);
+  return grown > n ? n : -1;
+}
+
+VoiceId MixerBackend::Play(const SoundClip& clip, float volume, bool loop) {
+  if (paused_ && !loop) return kNoVoice;
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) return kNoVoice;
+  const int ch = FreeChannel();
+  if (ch < 0) {
+    Log::Debug("Sound: all " + std::to_string(ChannelCount()) + " channels are busy; '" + clip.Name() + "' dropped");
+    return kNoVoice;
+  }
+  // A loop started while paused begins silent and is paused at once, so nothing leaks out
+  // if the mixer thread runs between the two calls.
+  const int mixVolume = ToMixVolume(volume);
+  Mix_Volume(ch, paused_ ? 0 : mixVolume);
+  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+    Log::Debug("Sound: cannot play '" + clip.Name() + "' (" + Mix_GetError() + ")");
+    return kNoVoice;
+  }
+  if (paused_) {
+    Mix_Pause(ch);
+    Mix_Volume(ch, mixVolume);
+  }
+  const VoiceId id = (NextVoiceSerial() << 16) | static_cast<VoiceId>(ch);
+  channelVoice_[static_cast<size_t>(ch)] = id;
+  return id;
+}
+
+int MixerBackend::ChannelOf(VoiceId voice) const {
+  if (voice == kNoVoice) return -1;
+  const auto ch = static_cast<int>(voice & 0xffff);
+  if (ch >= ChannelCount() || channelVoice_[static_cast<size_t>(ch)] != voice || !Mix_Playing(ch)) return -1;
+  return ch;
+}
+
+void MixerBackend::Stop(VoiceId voice) {
+  const int ch = ChannelOf(voice);
+  if (ch < 0) return;
+  Mix_HaltChannel(ch);
+  channelVoice_[static_cast<size_t>(ch)] = kNoVoice;
+}
+
+bool MixerBackend::IsPlaying(VoiceId voice) const { return ChannelOf(voice) >= 0; }
+
+int MixerBackend::PlayingCount() const { return Mix_Playing(-1); }
+
+void MixerBackend::SetPaused(bool paused) {
+  paused_ = paused;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
+void MixerBackend::SetMasterVolume(float volume) { Mix_MasterVolume(ToMixVolume(volume)); }

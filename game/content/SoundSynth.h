@@ -1,0 +1,36 @@
+#pragma once
+// The match sounds, made in code at start-up from the engine's synthesiser toolkit.
+// Every recipe is deterministic for its seed.
+#include <array>
+#include <cstdint>
+
+#include "engine/audio/SoundClip.h"
+
+class SoundSynth {
+ public:
+  // A referee's pea whistle: a ~3 kHz tone trilled by the pea. Kick-off: one long blast.
+  static SoundClip KickOffWhistle(uint64_t seed);
+  // The same whistle as one short blast, for every stoppage.
+  static SoundClip StoppageWhistle(uint64_t seed);
+  // Several seconds of crowd murmur with slow swells; loops without a seam.
+  static SoundClip CrowdBed(uint64_t seed);
+  // A shot: a short low thud with a click on top.
+  static SoundClip ShotThump(uint64_t seed);
+  // A goal: the crowd swells to a roar and fades.
+  static SoundClip GoalRoar(uint64_t seed);
+};
+
+struct GameSounds {
+  static constexpr uint64_t kDefaultSeed = 11;
+
+  SoundClip kickOffWhistle;
+  SoundClip stoppageWhistle;
+  SoundClip crowdBed;
+  SoundClip shotThump;
+  SoundClip goalRoar;
+
+  static GameSounds Make(uint64_t seed = kDefaultSeed);
+  // In the order SoundManager addresses its clips: 0 kick-off whistle, 1 stoppage whistle,
+  // 2 crowd bed (never played by index), 3 shot, 4 goal roar.
+  std::array<const SoundClip*, 5> ByIndex() const;
+};
