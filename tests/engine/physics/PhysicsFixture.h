@@ -1,0 +1,83 @@
+#pragma once
+// Shared pieces of the physics tests: a fixture that checks the world is left empty, the
+// pitch ground, a ball, a trigger, and a component that records trigger entries.
+#include <string>
+#include <vector>
+
+#include "engine/physics/BallMaterial.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/support/TestSupport.h"
+
+// One entry as a node saw it.
+struct Entered {
+  std::string receiver;
+  std::string other;
+  Collider* otherCollider;
+  long long frame;
+};
+inline std::vector<Entered> entries;
+
+class EntryRecorder : public Component {
+ public:
+  void OnTriggerEnter(Collider& other) override {
+    entries.push_back({GetNode()->name, other.GetNode()->name, &other, Time::FrameCount()});
+  }
+};
+
+class PhysicsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Physics::World().Reset();
+    entries.clear();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    EXPECT_EQ(Physics::World().ObjectCount(), 0) << "destroying every node must empty the physics world";
+  }
+};
+
+inline int EntriesOf(const std::string& receiver) {
+  int n = 0;
+  for (const auto& e : entries) n += e.receiver == receiver;
+  return n;
+}
+
+// The pitch: a big static box whose top is y = 0.
+inline BoxCollider* MakeGround(Scene& s) {
+  Node* g = s.CreateNode("ground");
+  g->SetPosition({0.0f, -1.0f, 0.0f});
+  auto* box = g->AddComponent<BoxCollider>();
+  box->size = {160.0f, 2.0f, 260.0f};
+  box->material = ball::kPitchSurface;
+  return box;
+}
+
+inline RigidBody* MakeBall(Scene& s, const Vec3& at, const std::string& name = "ball") {
+  Node* n = s.CreateNode(name);
+  n->SetPosition(at);
+  auto* sphere = n->AddComponent<SphereCollider>();
+  sphere->radius = ball::kRadius;
+  sphere->material = ball::kSurface;
+  auto* rb = n->AddComponent<RigidBody>();
+  rb->mass = ball::kMass;
+  rb->drag = ball::kDrag;
+  rb->angularDrag = ball::kAngularDrag;
+  return rb;
+}
+
+inline SphereCollider* MakeTrigger(Scene& s, const std::string& name, const Vec3& at, float radius,
+                                   Node* parent = nullptr) {
+  Node* n = s.CreateNode(name, parent);
+  n->SetLocalPosition(at);
+  auto* sphere = n->AddComponent<SphereCollider>();
+  sphere->radius = radius;
+  sphere->isTrigger = true;
+  n->AddComponent<EntryRecorder>();
+  return sphere;
+}
