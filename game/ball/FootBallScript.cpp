@@ -1,15 +1,441 @@
 #include "game/ball/FootBallScript.h"
 
-// The ball's behaviour comes with the ball work; the members exist for the hub and footballers.
-FootBallScript::FootBallScript() = default;
+#include <string>
 
-void FootBallScript::ResetMatch() {}
-void FootBallScript::ReadyToPlay() {}
-void FootBallScript::SetballToPlayer() {}
-void FootBallScript::DEactivateBall(Node*) {}
-void FootBallScript::PassBallPressDown() {}
-void FootBallScript::PassBallPressUp() {}
-void FootBallScript::ShootTheBallPressDown() {}
-void FootBallScript::ShootTheBallPressUp() {}
-void FootBallScript::ThrowInBallDown() {}
-void FootBallScript::ThrowInBallUp() {}
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BallMaterial.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/ball/DirectionSCript.h"
+#include "game/ball/EffectManager.h"
+#include "game/ball/SoundManager.h"
+#include "game/match/Camera_Script.h"
+#include "game/match/ControlManager.h"
+#include "game/match/GameBasicInfo.h"
+#include "game/model/Match.h"
+#include "game/players/PlayerScript.h"
+
+namespace {
+constexpr float kRestHeight = match::kBallRestHeight;
+constexpr float kFallOutY = -5.0f;
+constexpr float kAutoReleaseAfter = 1.5f;  // seconds of holding before the footballer lets go
+constexpr float kPassPower = 1500.0f, kPassGrowth = 500.0f;
+constexpr float kShotPower = 2000.0f, kShotGrowth = 800.0f;
+constexpr float kLiftGrowth = 0.25f;
+constexpr float kPlacementDelay = 1.0f;
+constexpr float kResetDelay = 3.0f;
+constexpr float kNetDrag = 5.0f;
+constexpr float kCornerCameraHeight = 40.0f;
+constexpr float kDefaultCameraHeight = 92.0f;
+
+// Clips of SoundManager.
+constexpr int kClipStoppage = 1;
+constexpr int kClipShot = 3;
+constexpr int kClipGoal = 4;
+}  // namespace
+
+FootBallScript::FootBallScript() {
+  Callable("ChangeBallTHrowPos", &FootBallScript::ChangeBallTHrowPos);
+  Callable("ChangeBallKickPos", &FootBallScript::ChangeBallKickPos);
+  Callable("DelayResetMatch", &FootBallScript::DelayResetMatch);
+}
+
+void FootBallScript::MakeBallBody(Node* ballNode) {
+  if (!ballNode) {
+    Log::Debug("MakeBallBody: no ball node");
+    return;
+  }
+  auto* sphere = ballNode->GetComponent<SphereCollider>();
+  if (!sphere) sphere = ballNode->AddComponent<SphereCollider>();
+  sphere->radius = ball::kRadius;
+  sphere->material = ball::kSurface;
+  auto* body = ballNode->GetComponent<RigidBody>();
+  if (!body) body = ballNode->AddComponent<RigidBody>();
+  body->mass = ball::kMass;
+  body->drag = 0.0f;  // in play the ball has no drag; only the net slows it
+  body->angularDrag = ball::kAngularDrag;
+}
+
+// ---- lifecycle ----
+void FootBallScript::OnCreate() {
+  // Also here, so calls that arrive before the first frame reach the body.
+  ball_rigidbody = GetComponent<RigidBody>();
+  ball_collider = GetComponent<SphereCollider>();
+}
+
+void FootBallScript::OnStart() {
+  GameBasicInfo::UpdateOnMatchReset.Add(this, &FootBallScript::ResetMatch);
+  ball_rigidbody = GetComponent<RigidBody>();
+  ball_collider = GetComponent<SphereCollider>();
+  if (!ball_rigidbody) Log::Debug("Ball '" + GetNode()->name + "' has no RigidBody: it is not moved by physics");
+  if (!ball_collider) Log::Debug("Ball '" + GetNode()->name + "' has no SphereCollider");
+  // Placed until the kick-off makes it live.
+  SetKinematic(true);
+  SetColliderOn(false);
+}
+
+void FootBallScript::OnDestroy() { GameBasicInfo::UpdateOnMatchReset.Remove(this, &FootBallScript::ResetMatch); }
+
+void FootBallScript::OnUpdate() {
+  const Vec3 p = GetNode()->Position();
+  if (p.y < kFallOutY) {
+    SetKinematic(true);  // drops whatever speed it fell with
+    ResetBall();
+  }
+
+  if (!active) {
+    const Vec3 now = GetNode()->Position();
+    if (now.x > match::kSideLineX || now.x < -match::kSideLineX)
+      CheckSideLine(now);
+    else if (now.z > match::kGoalLineZ || now.z < -match::kGoalLineZ)
+      CheckGoalLine(now);
+  }
+
+  const float dt = Time::Delta();
+  if (shotpowerstatus) shotpower += dt * incSpeed;
+  if (shootstatus) uppower += dt * kLiftGrowth;
+
+  if (maxTimeStatus) {
+    maxtimtpress += dt;
+    if (maxtimtpress > kAutoReleaseAfter && direcScript) AutoRelease();
+  }
+}
+
+void FootBallScript::AutoRelease() {
+  Node* holder = direcScript->GetNode()->Root();
+  PlayerScript* player = holder->GetComponent<PlayerScript>();
+  if (!player) {
+    if (!autoReleaseWarned)
+      Log::Debug("Ball: '" + holder->name + "' holds a press past its time but has no PlayerScript to release it");
+    autoReleaseWarned = true;
+    return;
+  }
+  if (shootstatus)
+    player->Kick();
+  else
+    player->Pass();
+}
+
+// ---- possession ----
+void FootBallScript::ReadyToPlay() {
+  SetKinematic(false);
+  SetColliderOn(true);
+  if (ball_rigidbody) ball_rigidbody->drag = 0.0f;
+}
+
+void FootBallScript::SetballToPlayer() {
+  if (ball_rigidbody) ball_rigidbody->interpolate = false;
+  GetNode()->SetLocalPosition(Vec3(0.0f));
+  SetKinematic(true);
+  hasOwner = true;
+  Node* taker = GetNode()->Root();
+  if (PlayerScript* p = taker->GetComponent<PlayerScript>())
+    whichteam = p->Team;
+  else
+    Log::Debug("Ball taken by '" + taker->name + "', which has no PlayerScript: whichteam stays " +
+               std::to_string(whichteam));
+}
+
+void FootBallScript::DEactivateBall(Node* fakeParent) {
+  if (!fakeParent) {
+    Log::Debug("DEactivateBall without a hand to put the ball in: ignored");
+    return;
+  }
+  SetKinematic(true);
+  SetColliderOn(false);
+  GetNode()->SetParent(fakeParent, true);
+  GetNode()->SetLocalPosition(Vec3(0.0f));
+}
+
+void FootBallScript::ResetBall() {
+  GetNode()->SetPosition({0.0f, kRestHeight, 0.0f});
+  SetKinematic(false);
+}
+
+// ---- charged strikes ----
+bool FootBallScript::LookUpAim() {
+  direcScript = GetNode()->Root()->GetComponent<DirectionSCript>();
+  if (!direcScript) return false;
+  direcScript->looktarget = direcScript->defaultlooktarget;
+  return true;
+}
+
+void FootBallScript::PressDown(float power, float speed) {
+  LookUpAim();
+  shotpower = power;
+  incSpeed = speed;
+  uppower = 0.0f;
+  upforce = 0.0f;
+  maxtimtpress = 0.0f;
+  shotpowerstatus = true;
+  maxTimeStatus = true;
+  autoReleaseWarned = false;
+}
+
+void FootBallScript::PassBallPressDown() { PressDown(kPassPower, kPassGrowth); }
+void FootBallScript::ThrowInBallDown() { PressDown(kPassPower, kPassGrowth); }
+
+void FootBallScript::ShootTheBallPressDown() {
+  PlayClip(kClipShot);
+  PressDown(kShotPower, kShotGrowth);
+  shootstatus = true;
+}
+
+void FootBallScript::PassBallPressUp() {
+  if (!maxTimeStatus) return;
+  Node* holder = GetNode()->Root();
+  if (!holder->GetComponent<DirectionSCript>()) {
+    direcScript = nullptr;
+    Log::Debug("Ball released by '" + holder->name + "', which has no DirectionSCript: the release is ignored");
+    return;
+  }
+  shotpowerstatus = false;
+  force = shotpower;
+  ShootTheBall();
+  maxTimeStatus = false;
+  maxtimtpress = 0.0f;
+}
+
+void FootBallScript::ThrowInBallUp() {
+  strikeKind = kStrikeThrowIn;
+  PassBallPressUp();
+  strikeKind = kStrikePass;
+}
+
+void FootBallScript::ShootTheBallPressUp() {
+  if (!maxTimeStatus) return;
+  Node* holder = GetNode()->Root();
+  if (!holder->GetComponent<DirectionSCript>()) {
+    direcScript = nullptr;
+    Log::Debug("Ball released by '" + holder->name + "', which has no DirectionSCript: the release is ignored");
+    return;
+  }
+  shotpowerstatus = false;
+  shootstatus = false;
+  maxtimtpress = 0.0f;
+  maxTimeStatus = false;
+  force = shotpower;
+  upforce = uppower;
+  LookUpAim();  // a shot always flies at the default aim point
+  strikeKind = kStrikeShot;
+  ShootTheBall();
+  strikeKind = kStrikePass;
+}
+
+void FootBallScript::ShootTheBall() {
+  direcScript = GetNode()->Root()->GetComponent<DirectionSCript>();  // while still held
+  if (!direcScript) {
+    Log::Debug("Ball struck while '" + GetNode()->Root()->name + "' holds it, which has no DirectionSCript: ignored");
+    return;
+  }
+  const PlayerScript* striker = GetNode()->Root()->GetComponent<PlayerScript>();
+  const int team = striker ? striker->Team : whichteam;
+  Detach();
+  SetKinematic(false);
+  const Vec3 d = direcScript->dir() + Vec3(0.0f, upforce, 0.0f);
+  HitBall(d);
+  shotpower = 0.0f;
+  uppower = 0.0f;
+  hasOwner = false;
+  onStrike.Raise(team, strikeKind);
+}
+
+void FootBallScript::HitBall(Vec3 direction) {
+  if (!ball_rigidbody) {
+    Log::Debug("Ball has no RigidBody: the strike is lost");
+    return;
+  }
+  ball_rigidbody->interpolate = true;
+  ball_rigidbody->AddForce(direction * force, ForceMode::Force);
+  ball_rigidbody->AddTorque(direction * force, ForceMode::Force);
+}
+
+// ---- out of play ----
+void FootBallScript::CheckSideLine(const Vec3& p) {
+  StopClock();
+  active = true;
+  throwInPos = {p.x, kRestHeight, p.z};  // where it was seen, not snapped to the line
+  Detach();
+  PlayClip(kClipStoppage);
+  CallLater("ChangeBallTHrowPos", kPlacementDelay);
+  RaiseBallOut(1);
+}
+
+void FootBallScript::CheckGoalLine(const Vec3& p) {
+  StopClock();
+  active = true;
+  Detach();
+  PlayClip(kClipStoppage);
+
+  const bool plusEnd = p.z > 121.0f;
+  TeamSideCOUnt = plusEnd ? 0 : 1;
+  corOrGoal = 0;
+  whoseTeamres = 0;
+
+  // Nobody touching it yet counts as team 2.
+  const int last = OnTouch == match::kTeamA ? match::kTeamA : match::kTeamB;
+  whoseTeamres = last == match::kTeamA ? match::kTeamB : match::kTeamA;
+
+  int team1Side = 0, team2Side = 1;
+  if (GameBasicInfo* hub = GameBasicInfo::Instance()) {
+    team1Side = hub->Team1Side;
+    team2Side = hub->Team2Side;
+  } else {
+    Log::Debug("Ball out over a goal line with no match hub: team 1 taken on side 0, team 2 on side 1");
+  }
+  const bool lastOnSide1 = last == match::kTeamA ? team1Side != 0 : team2Side == 1;
+  const bool ownEnd = lastOnSide1 ? !plusEnd : plusEnd;
+
+  if (ownEnd) {
+    corOrGoal = 1;
+    const float sx = p.x >= 0.0f ? 1.0f : -1.0f;
+    const float sz = plusEnd ? 1.0f : -1.0f;
+    const float c = last == match::kTeamA ? 69.0f : 68.0f;
+    throwInPos = {sx * c, kRestHeight, sz * 119.0f};
+    playercornerpos = {sx * 72.0f, kRestHeight, sz * 120.0f};
+  } else {
+    corOrGoal = 2;
+  }
+  CallLater("ChangeBallKickPos", kPlacementDelay);
+  RaiseBallOut(2);
+}
+
+void FootBallScript::RaiseBallOut(int status) {
+  if (updateOnBallOut.Count() == 0) {
+    Log::Debug("Error in updateOnBallOut");
+    return;
+  }
+  updateOnBallOut.Raise(OnTouch, status);
+}
+
+void FootBallScript::ChangeBallTHrowPos() {
+  SetKinematic(true);
+  SetColliderOn(false);
+  GetNode()->SetPosition(throwInPos);
+}
+
+void FootBallScript::ChangeBallKickPos() {
+  SetKinematic(true);
+  SetColliderOn(false);
+  const float sz = TeamSideCOUnt == 1 ? -1.0f : 1.0f;
+  if (corOrGoal == 2) {
+    GetNode()->SetPosition({0.0f, kRestHeight, sz * 90.0f});
+  } else {
+    cornerhitpos = {0.0f, kRestHeight, sz * 115.0f};
+    GetNode()->SetPosition(throwInPos);
+  }
+  // The camera comes down for corners on the +x side; ResetCam puts it back at the kick.
+  if (corOrGoal == 1 && GetNode()->Position().x > 0.0f) SetCameraHeight(kCornerCameraHeight);
+}
+
+// ---- contacts and goals ----
+void FootBallScript::OnTriggerEnter(Collider& other) {
+  Node* n = other.GetNode();
+  if (!n) return;
+  if (!active) {
+    if (PlayerScript* p = n->GetComponent<PlayerScript>()) OnTouch = p->Team;
+  }
+  if (n->name == "goalA") {
+    if (active) return;
+    GameBasicInfo* hub = GameBasicInfo::Instance();
+    Goal(hub ? hub->Team1Side != 0 : false);
+  } else if (n->name == "goalB") {
+    if (active) return;
+    GameBasicInfo* hub = GameBasicInfo::Instance();
+    Goal(hub ? hub->Team1Side == 0 : true);
+  } else if (n->name == "goal") {
+    PlayClip(kClipGoal);
+    PlayClip(kClipStoppage);
+    if (ball_rigidbody) ball_rigidbody->drag = kNetDrag;
+    if (controlmanager)
+      controlmanager->StartCinematic();
+    else
+      Log::Debug("Ball in the net with no ControlManager: no cinematic view");
+  }
+}
+
+void FootBallScript::Goal(bool teamAScores) {
+  active = true;
+  if (GameBasicInfo* hub = GameBasicInfo::Instance()) {
+    if (teamAScores) {
+      hub->TeamAGoalCount += 1;
+      hub->whoseTurn = match::kTeamB;
+      hub->WhoCeleb = match::kTeamA;
+    } else {
+      hub->TeamBGoalCount += 1;
+      hub->whoseTurn = match::kTeamA;
+      hub->WhoCeleb = match::kTeamB;
+    }
+  } else {
+    Log::Debug("Goal with no match hub: it is not counted");
+  }
+  // The counts are written first: the reset shows the score.
+  if (controlmanager)
+    controlmanager->ResetMatch();
+  else
+    Log::Debug("Goal with no ControlManager: the match is not reset");
+  if (effectmanager)
+    effectmanager->ShowGoalEffect(GetNode()->Position());
+  else
+    Log::Debug("Goal with no EffectManager: no goal effect");
+  PlayClip(kClipGoal);
+  PlayClip(kClipStoppage);
+  if (controlmanager) controlmanager->StartCinematic();
+}
+
+// ---- match reset ----
+void FootBallScript::ResetMatch() {
+  Detach();
+  active = true;
+  CallLater("DelayResetMatch", kResetDelay);
+}
+
+void FootBallScript::DelayResetMatch() {
+  SetKinematic(true);
+  SetColliderOn(false);
+  Detach();
+  GetNode()->SetPosition({0.0f, kRestHeight, 0.0f});
+  corOrGoal = 0;
+  whoseTeamres = 0;
+  if (!controlmanager)
+    Log::Debug("Ball reset with no ControlManager: half time taken as not done");
+  else if (controlmanager->halfTimeDone)
+    SetCameraHeight(kDefaultCameraHeight);
+  hasOwner = false;
+}
+
+// ---- helpers ----
+void FootBallScript::SetKinematic(bool on) {
+  if (ball_rigidbody) ball_rigidbody->SetKinematic(on);
+}
+
+void FootBallScript::SetColliderOn(bool on) {
+  if (ball_collider) ball_collider->SetEnabled(on);
+}
+
+void FootBallScript::Detach() {
+  if (GetNode()->Parent()) GetNode()->SetParent(nullptr, true);
+}
+
+void FootBallScript::PlayClip(int clip) {
+  if (soundmanager)
+    soundmanager->PlayOnShot(clip);
+  else
+    Log::Debug("Ball has no SoundManager: clip " + std::to_string(clip) + " is not played");
+}
+
+void FootBallScript::StopClock() {
+  if (controlmanager)
+    controlmanager->updateTime = false;
+  else
+    Log::Debug("Ball out with no ControlManager: the clock is not stopped");
+}
+
+void FootBallScript::SetCameraHeight(float y) {
+  GameBasicInfo* hub = GameBasicInfo::Instance();
+  if (hub && hub->cam)
+    hub->cam->offset.y = y;
+  else
+    Log::Debug("No match camera to set to height " + std::to_string(static_cast<int>(y)));
+}

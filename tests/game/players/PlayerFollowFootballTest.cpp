@@ -117,8 +117,9 @@ TEST_F(Markers, PinnedMarkerGoesToItsPointAndTheResetRestoresFormation) {
   EXPECT_FALSE(m->IsPinned());
   EXPECT_FLOAT_EQ(m->dynamicOffset, 0.0f);
   EXPECT_NEAR(glm::distance(m->GetNode()->Position(), Vec3(10, 0, 70)), 0.0f, 1e-4f);
+  const int listeners = GameBasicInfo::UpdateOnMatchReset.Count();
   Node::Destroy(m->GetNode());
   Frames(1);
-  EXPECT_EQ(GameBasicInfo::UpdateOnMatchReset.Count(), 0) << "unsubscribed at destruction";
+  EXPECT_EQ(GameBasicInfo::UpdateOnMatchReset.Count(), listeners - 1) << "unsubscribed at destruction";
 }
 }  // namespace
