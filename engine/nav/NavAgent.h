@@ -1,0 +1,77 @@
+#pragma once
+// A node that walks the navigation mesh as a member of the Detour crowd. Enabled agents
+// are in the crowd; disabled ones leave it and no longer move their node.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+struct dtCrowdAgentParams;
+class dtCrowd;
+class NavMesh;
+
+class NavAgent : public Component {
+ public:
+  // Read by the crowd every frame, so they may be changed at any time.
+  float speed = 3.5f;            // m/s
+  float acceleration = 8.0f;     // m/s^2
+  float angularSpeed = 360.0f;   // deg/s, for updateRotation
+  float stoppingDistance = 0.0f; // m short of the destination where the agent halts
+  float radius = 0.5f;           // clamped to the crowd's maxAgentRadius
+  float height = 2.0f;
+  bool updatePosition = true;    // the agent moves its node
+  bool updateRotation = true;    // the agent turns its node toward its motion
+  bool isStopped = false;        // brakes to a halt but keeps the path
+
+  // Heads for the reachable point of the mesh nearest to `target`. False when the agent is
+  // not on a mesh (disabled, or none built).
+  bool SetDestination(const Vec3& target);
+  // The point the agent is heading for (or last headed for), on the mesh.
+  Vec3 Destination() const { return destination_; }
+  void SetSpeed(float metresPerSecond);
+  // Actual velocity after avoidance and acceleration limits.
+  Vec3 Velocity() const;
+  // Along the path to the destination; 0 without a path.
+  float RemainingDistance() const;
+  // From SetDestination until arrival, ResetPath, or the agent leaving the crowd.
+  bool HasPath() const { return hasPath_; }
+  // Teleports onto the mesh near `position`, keeping the destination. False when the
+  // agent is not on a mesh or nothing walkable is near.
+  bool Warp(const Vec3& position);
+  // Drops the path; the agent brakes to a halt.
+  void ResetPath();
+  // In the crowd (enabled, with a mesh built).
+  bool IsOnNavMesh() const { return slot_ >= 0; }
+  // The crowd's position of the agent (differs from the node's when updatePosition is off).
+  Vec3 AgentPosition() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~NavAgent() override;
+
+ private:
+  friend class Navigation;
+  // The process's crowd and mesh; valid while the agent is in the crowd.
+  static dtCrowd* Crowd();
+  static const NavMesh* Mesh();
+  void Joined(int slot, const Vec3& position);
+  void Left();
+  void BeforeCrowdStep();
+  void AfterCrowdStep(float dt);
+  void TurnTowardMotion(float dt);
+  dtCrowdAgentParams Params(float maxSpeed) const;
+  void PushParams(float maxSpeed);
+  void Stand();
+  bool RequestTarget(const Vec3& target);
+  void WriteNode(const Vec3& position);
+  std::string Label() const;
+
+  // Search box for placing an agent on the mesh (joining, warping).
+  static inline const Vec3 kPlaceExtents{5.0f, 4.0f, 5.0f};
+
+  int slot_ = -1;  // crowd index, -1 when not in the crowd
+  bool hasPath_ = false;
+  Vec3 destination_{0.0f};
+  Vec3 requested_{0.0f};    // the last SetDestination argument, to skip repeated requests
+  Vec3 lastWritten_{0.0f};  // node position the agent last wrote, to spot moves by other code
+};

@@ -1,0 +1,86 @@
+#pragma once
+// A navigation mesh built once with Recast over a flat walkable rectangle with box
+// obstacles, and the Detour queries the engine needs on it.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+// A solid box; the ground under it is unwalkable when the ground lies within its height.
+struct NavBox {
+  Vec3 center{0.0f};
+  Vec3 halfExtents{0.5f};
+};
+
+// How hard the crowd works at avoiding other agents: more velocity samples per agent
+// give smoother, safer paths at a higher cost (11, 22, 45, 66 samples).
+enum class AvoidanceQuality { Low, Medium, Good, High };
+
+struct CrowdSettings {
+  int maxAgents = 32;
+  float maxAgentRadius = 1.0f;  // agents with a larger radius are clamped to it
+  AvoidanceQuality avoidance = AvoidanceQuality::Good;
+  // DT_CROWD_* update flags: turn anticipation, avoidance, separation and topology
+  // optimisation. Visibility optimisation (8) is left out: on an open pitch the string-pulled
+  // corridor is already straight, and it is a raycast per agent per frame.
+  unsigned char updateFlags = 0x17;
+  float separationWeight = 1.5f;
+  // Neighbour and wall search range, in agent radii. 12 gives sprinting agents room to
+  // swerve early; 8 saves about a tenth of the update and lets them brush past.
+  float collisionRangeRadii = 12.0f;
+};
+
+struct NavMeshSettings {
+  // The walkable rectangle on the x/z plane at height groundY.
+  Vec2 boundsMin{-80.0f, -130.0f};  // (x, z)
+  Vec2 boundsMax{80.0f, 130.0f};
+  float groundY = 0.0f;
+  std::vector<NavBox> obstacles;
+  float cellSize = 0.5f;
+  float cellHeight = 0.2f;
+  // The mesh keeps this far from edges and obstacles, so agent centres stay inside it.
+  float agentRadius = 1.0f;
+  float agentHeight = 2.0f;
+  float agentMaxClimb = 0.4f;
+  CrowdSettings crowd;
+};
+
+class NavMesh {
+ public:
+  // Null (and a log line) when Recast or Detour fails on the description.
+  static std::unique_ptr<NavMesh> Build(const NavMeshSettings& settings);
+  ~NavMesh();
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  // Nearest point on the mesh inside the box `halfExtents` around `pos`, at Detour's own
+  // (quantised) height; false if none.
+  bool FindNearest(const Vec3& pos, const Vec3& halfExtents, Vec3& out, dtPolyRef* ref = nullptr) const;
+  // Nearest point on the mesh no farther than maxDist from `pos`.
+  bool SamplePosition(const Vec3& pos, float maxDist, Vec3& out) const;
+  // True when an agent can walk the straight segment from `from` to `to` on the mesh.
+  bool HasStraightPath(const Vec3& from, const Vec3& to) const;
+
+  // Height of the walkable plane; Detour's own heights are quantised to cell height.
+  float SurfaceY() const { return settings_.groundY; }
+  // Half extents of a search box that covers the whole mesh from any point on it.
+  Vec3 WholeMeshExtents() const;
+  int PolygonCount() const;
+  const NavMeshSettings& Settings() const { return settings_; }
+  dtNavMesh* Detour() const { return mesh_; }
+  const dtNavMeshQuery& Query() const { return *query_; }
+  const dtQueryFilter& Filter() const { return filter_; }
+
+  // Every polygon carries this flag; Detour's default filter rejects polygons without flags.
+  static constexpr unsigned short kWalkFlag = 1;
+
+ private:
+  NavMesh() = default;
+  NavMeshSettings settings_;
+  dtNavMesh* mesh_ = nullptr;
+  dtNavMeshQuery* query_ = nullptr;
+  dtQueryFilter filter_;
+};

@@ -1,0 +1,103 @@
+// Building the pitch mesh and the queries on it.
+#include "tests/engine/nav/NavFixture.h"
+
+namespace navtest {
+namespace {
+
+class NavMeshTest : public NavTest {};
+
+TEST_F(NavMeshTest, SamplePositionFindsTheNearestWalkablePointWithinRange) {
+  struct Case {
+    const char* what;
+    Vec3 pos;
+    float maxDist;
+    bool found;
+    Vec3 expected;
+    float tolerance;
+  };
+  const Case cases[] = {
+      {"on the mesh", {10, 0, -20}, 0.5f, true, {10, 0, -20}, 1e-3f},
+      {"above the mesh", {10, 0.8f, -20}, 1.0f, true, {10, 0, -20}, 1e-3f},
+      {"just past the eroded touch line", {79.6f, 0, 0}, 1.0f, true, {79, 0, 0}, 0.05f},
+      {"too far past the touch line", {85, 0, 0}, 2.0f, false, {}, 0},
+      {"inside a goal's side box", {12.3f, 0, 124}, 2.0f, true, {13.5f, 0, 124}, 0.6f},
+      {"negative range", {0, 0, 0}, -1.0f, false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vec3 out{-999.0f};
+    ASSERT_EQ(Navigation::SamplePosition(c.pos, c.maxDist, out), c.found);
+    if (!c.found) {
+      EXPECT_EQ(out, Vec3(-999.0f)) << "left untouched";
+      continue;
+    }
+    EXPECT_LT(DistXZ(out, c.expected), c.tolerance);
+    EXPECT_FLOAT_EQ(out.y, 0.0f);
+  }
+}
+
+TEST_F(NavMeshTest, StraightPathsAreBlockedByGoalFramesAndTheMeshEdge) {
+  struct Case {
+    const char* what;
+    Vec3 from, to;
+    bool clear;
+  };
+  const Case cases[] = {
+      {"across the pitch", {-60, 0, -100}, {60, 0, 100}, true},
+      {"into the goal mouth", {0, 0, 100}, {0, 0, 125}, true},
+      {"through a goal's side box", {20, 0, 124}, {0, 0, 124}, false},
+      {"through the back of the goal", {0, 0, 125}, {0, 0, 135}, false},
+      {"off the pitch", {0, 0, 0}, {120, 0, 0}, false},
+      {"from off the mesh", {120, 0, 0}, {0, 0, 0}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Navigation::HasStraightPath(c.from, c.to), c.clear) << c.what;
+}
+
+TEST_F(NavMeshTest, BoundsAreAParameterAndEveryPolygonIsWalkable) {
+  NavMeshSettings small;
+  small.boundsMin = {0, 0};
+  small.boundsMax = {20, 10};
+  small.groundY = 3.0f;
+  ASSERT_TRUE(Navigation::Build(small));
+  Vec3 out;
+  ASSERT_TRUE(Navigation::SamplePosition({10, 3, 5}, 0.1f, out));
+  EXPECT_FLOAT_EQ(out.y, 3.0f);
+  EXPECT_FALSE(Navigation::SamplePosition({-60, 3, 0}, 5.0f, out)) << "the old pitch is gone";
+
+  // Detour's default filter rejects polygons without flags: all of ours carry one.
+  const dtNavMesh* mesh = Navigation::Mesh()->Detour();
+  int flagged = 0;
+  for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh->getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      EXPECT_NE(tile->polys[p].flags, 0);
+      ++flagged;
+    }
+  }
+  EXPECT_EQ(flagged, Navigation::Mesh()->PolygonCount());
+  EXPECT_GT(flagged, 0);
+}
+
+TEST_F(NavMeshTest, BadSettingsFailWithALogLineAndClearLeavesNoMesh) {
+  NavMeshSettings empty;
+  empty.boundsMax = empty.boundsMin;
+  EXPECT_FALSE(Navigation::Build(empty));
+  EXPECT_TRUE(Log::Contains("NavMesh: build failed at settings (empty bounds or non-positive sizes)"));
+  EXPECT_FALSE(Navigation::IsBuilt());
+
+  NavMeshSettings walledIn = PitchSettings();
+  walledIn.obstacles.push_back({{0, 1, 0}, {100, 2, 200}});
+  EXPECT_FALSE(Navigation::Build(walledIn));
+  EXPECT_TRUE(Log::Contains("NavMesh: build failed at polygon mesh (nothing walkable)"));
+
+  ASSERT_TRUE(Navigation::Build(PitchSettings()));
+  Navigation::Clear();
+  Vec3 out;
+  EXPECT_FALSE(Navigation::IsBuilt());
+  EXPECT_FALSE(Navigation::SamplePosition({0, 0, 0}, 1.0f, out));
+  EXPECT_FALSE(Navigation::HasStraightPath({0, 0, 0}, {1, 0, 0}));
+}
+
+}  // namespace
+}  // namespace navtest
