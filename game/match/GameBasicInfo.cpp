@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/ball/FootBallScript.h"
+#include "game/match/Camera_Script.h"
 #include "game/match/GameManager.h"
 #include "game/model/Match.h"
 #include "game/players/PlayerFollowFootball.h"
@@ -229,6 +230,17 @@ void GameBasicInfo::LostControl() {
     if (PlayerScript* p = PlayerOf(n)) p->LossCOntrol();
 }
 
-// The camera's corner and reset views come with the match camera.
-void GameBasicInfo::ResetCam() {}
-void GameBasicInfo::ChangeOffsetforcorner() {}
+void GameBasicInfo::ResetCam() {
+  if (cam)
+    cam->offset.y = 92.0f;
+  else
+    Log::Debug("ResetCam: the hub has no match camera (cam)");
+}
+
+void GameBasicInfo::ChangeOffsetforcorner(Vec3 pos) {
+  if (!cam) {
+    Log::Debug("ChangeOffsetforcorner: the hub has no match camera (cam)");
+    return;
+  }
+  if (pos.x > 0.0f) cam->offset.y = 40.0f;  // a far-side corner: come down for a closer view
+}

@@ -96,7 +96,7 @@ class GameBasicInfo : public Component {
 
   // Camera.
   void ResetCam();
-  void ChangeOffsetforcorner();
+  void ChangeOffsetforcorner(Vec3 pos);
 
   // The footballer of rank r (1..3) of `team` from `from`, by their markers' truncated distance.
   PlayerScript* RankedByMarker(int team, const Vec3& from, int rank) const;
