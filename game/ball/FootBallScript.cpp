@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "game/ball/FootBallScript.h"
 
 #include <string>
@@ -255,7 +256,10 @@ void FootBallScript::HitBall(Vec3 direction) {
 void FootBallScript::CheckSideLine(const Vec3& p) {
   StopClock();
   active = true;
-  throwInPos = {p.x, kRestHeight, p.z};  // where it was seen, not snapped to the line
+  // Where it was seen, not snapped to the line; but never beyond where a footballer can
+  // walk, or the taker could never reach it and the match would wait for ever.
+  throwInPos = {std::clamp(p.x, -kReachX, kReachX), kRestHeight, std::clamp(p.z, -kReachZ, kReachZ)};
+  placementPending = true;
   Detach();
   PlayClip(kClipStoppage);
   CallLater("ChangeBallTHrowPos", kPlacementDelay);
@@ -265,6 +269,7 @@ void FootBallScript::CheckSideLine(const Vec3& p) {
 void FootBallScript::CheckGoalLine(const Vec3& p) {
   StopClock();
   active = true;
+  placementPending = true;
   Detach();
   PlayClip(kClipStoppage);
 
@@ -310,12 +315,17 @@ void FootBallScript::RaiseBallOut(int status) {
 }
 
 void FootBallScript::ChangeBallTHrowPos() {
+  // Placed free of any footballer, even one that ran into it after it went out.
+  placementPending = false;
+  Detach();
   SetKinematic(true);
   SetColliderOn(false);
   GetNode()->SetPosition(throwInPos);
 }
 
 void FootBallScript::ChangeBallKickPos() {
+  placementPending = false;
+  Detach();
   SetKinematic(true);
   SetColliderOn(false);
   const float sz = TeamSideCOUnt == 1 ? -1.0f : 1.0f;

@@ -38,7 +38,11 @@ class FootBallScript : public Component {
   ControlManager* controlmanager = nullptr;
   Vec3 cornerhitpos{0.0f};
   Vec3 playercornerpos{0.0f};
-  bool active = false;                    // play is stopped
+  bool active = false;
+  // Out of play and not yet on its restart spot; no footballer may take it meanwhile.
+  bool placementPending = false;
+  // The farthest a restart spot may lie from the centre: inside the walkable area.
+  static constexpr float kReachX = 78.0f, kReachZ = 128.0f;                    // play is stopped
   int TeamSideCOUnt = 0;                  // end of the last goal-line exit: 0 +z, 1 -z
   int corOrGoal = 0;                      // 1 corner, 2 goal kick
   int whoseTeamres = 0;                   // team that takes a goal-line restart

@@ -225,11 +225,14 @@ void PlayerScript::AIGoalKick() {
     const int side = MySide();
     const Vec3 target = side != 0 ? Vec3(0, 0, -90) : Vec3(0, 0, 90);
     const float z = GetNode()->Position().z;
-    if ((side != 0 && z > -90.0f) || (side == 0 && z < 90.0f)) {
+    // As for the user: only once the goal-kick ball is in play, or it would stay placed.
+    if (!ball.active && ((side != 0 && z > -90.0f) || (side == 0 && z < 90.0f))) {
       if (GameBasicInfo* hub = GameBasicInfo::Instance()) hub->PlayerStateChange(Team, AttackState);
     }
     GoTo(target);
-    if (glm::distance(GetNode()->Position(), ballPos) < kAtSpot && !throwinReached) {
+    // Only the designated taker makes the ball live: before the hub's choice the ball may
+    // not be placed yet, and only the taker may pick it up during a goal kick.
+    if (Ithrowin && glm::distance(GetNode()->Position(), ballPos) < kAtSpot && !throwinReached) {
       throwinReached = true;
       ball.ReadyToPlay();
     }

@@ -18,6 +18,9 @@ void PlayerChildScript::OnTriggerEnter(Collider& other) {
   if (me.ballOwner) return;
   FootBallScript* b = ballNode->GetComponent<FootBallScript>();
   if (!b) return;
+  // Between going out and its placement the ball belongs to nobody: a footballer running
+  // into it then would carry the coming restart off with it.
+  if (b->placementPending) return;
   if (b->whichteam == me.Team && ballNode->Parent()) return;  // never from a teammate
   if (me.playerstate == PlayerScript::GoalKickState && !me.Ithrowin) return;
   Node* holder = me.BallHolder();

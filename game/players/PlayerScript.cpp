@@ -155,6 +155,9 @@ void PlayerScript::Release() {
 }
 
 void PlayerScript::UpdateOnBallOutEvent(int iTeam, int iStatus) {
+  // A new restart begins: the last one may have ended without a strike that clears this
+  // (a goalkeeper walking the ball out), and a stale value would stop the taker for good.
+  if (iStatus == 1 || iStatus == 2) throwinReached = false;
   if (iStatus == 1) {
     Release();
     whoseThrowIn = match::OtherTeam(iTeam);
@@ -184,6 +187,10 @@ void PlayerScript::FirstPassedByPlayer() {
 }
 
 void PlayerScript::ResetMatch() {
+  // Steps of a restart or strike still pending from before the reset (a throw-in's
+  // MakeBallActive, say) would make the ball live again at the centre and leave the
+  // kick-off waiting for ever.
+  CancelCalls();
   ResetPlayerData();
   firstcheck = false;
   firstREach = true;

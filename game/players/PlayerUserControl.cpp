@@ -82,6 +82,9 @@ void PlayerScript::UserControlCode() {
 void PlayerScript::UserGoalKickLineTest() {
   GameBasicInfo* hub = GameBasicInfo::Instance();
   if (!hub) return;
+  // While the goal-kick ball still lies placed, ending the situation would leave it
+  // there for good (nobody may take a placed ball); the line counts once it is in play.
+  if (footballscript && footballscript->active) return;
   const float z = GetNode()->Position().z;
   const int side = MySide();
   if ((side != 0 && z > -90.0f) || (side == 0 && z < 90.0f)) hub->PlayerStateChange(Team, AttackState);

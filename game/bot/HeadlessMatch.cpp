@@ -1,0 +1,167 @@
+#include "game/bot/HeadlessMatch.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/app/Application.h"
+#include "engine/audio/Sound.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/ball/FootBallScript.h"
+#include "game/bot/InputBot.h"
+#include "game/content/Teams.h"
+#include "game/match/ControlManager.h"
+#include "game/match/GameBasicInfo.h"
+#include "game/match/GameManager.h"
+#include "game/players/PlayerScript.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+std::array<int, 3> Counters() {
+  return {Prefs::GetInt("WinCount"), Prefs::GetInt("LossCount"), Prefs::GetInt("TotalGoal")};
+}
+
+std::string Describe(const ControlManager* cm, const GameBasicInfo* hub) {
+  std::ostringstream s;
+  if (cm) {
+    s << "clock " << cm->MatchTime << (cm->updateTime ? " running" : " stopped") << ", halftime " << cm->halftime
+      << ", halfTimeDone " << cm->halfTimeDone << ", fulltime " << cm->fulltimedone << ", firstpass " << cm->firstpass;
+  }
+  if (hub && hub->footBallScript) {
+    const FootBallScript* b = hub->footBallScript;
+    const Vec3 p = b->GetNode()->Position();
+    s << "; ball at (" << p.x << ", " << p.y << ", " << p.z << ") active " << b->active << " owner " << b->hasOwner
+      << " corOrGoal " << b->corOrGoal;
+    int states[9] = {};
+    for (auto* list : {&hub->TeamATrans, &hub->TeamBTrans})
+      for (Node* n : *list)
+        if (n)
+          if (auto* ps = n->GetComponent<PlayerScript>()) ++states[ps->playerstate];
+    for (auto* list : {&hub->TeamATrans, &hub->TeamBTrans})
+      for (Node* n : *list)
+        if (n)
+          if (auto* ps = n->GetComponent<PlayerScript>(); ps && (ps->Ithrowin || ps->IamREspGoalCOr || ps->inControl)) {
+            const Vec3 q = n->Position();
+            s << "; " << n->name << " at (" << q.x << ", " << q.z << ") taker " << ps->Ithrowin << " resp "
+              << ps->IamREspGoalCOr << " control " << ps->inControl << " reached " << ps->throwinReached << " owner "
+              << ps->ballOwner;
+          }
+    s << "; states";
+    for (int i = 0; i < 9; ++i)
+      if (states[i]) s << " " << i << "x" << states[i];
+  }
+  return s.str();
+}
+}  // namespace
+
+MatchReport PlayHeadlessMatch(const MatchOptions& o) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  Application::Shutdown();
+  Random::Seed(o.seed);
+  if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
+  scenes::RegisterAll();
+
+  MatchReport r;
+  r.seed = o.seed;
+  r.formation = o.formation;
+  const int a = o.teamA >= 0 && o.teamA < teams::kCount ? o.teamA : teams::kDefaultA;
+  const int b = o.teamB >= 0 && o.teamB < teams::kCount && o.teamB != a ? o.teamB : (a + 6) % teams::kCount;
+  r.teamAName = std::string(teams::kTeams[static_cast<size_t>(a)].name);
+  r.teamBName = std::string(teams::kTeams[static_cast<size_t>(b)].name);
+  r.countersBefore = Counters();
+
+  Scenes::LoadNow(scenes::kMenu);
+  Application::Step(o.frameTime);  // the menu's first frame
+  if (GameManager* gm = GameManager::Instance()) {
+    gm->TeamAName = r.teamAName;
+    gm->TeamBName = r.teamBName;
+    gm->Formation = o.formation;
+  }
+  Scenes::LoadNow(scenes::kMatch);
+  Node* watcher = Node::Create("Spectator");
+  auto* bot = watcher->AddComponent<InputBot>();
+  bot->pressSkip = o.pressSkip;
+  auto* stats = watcher->AddComponent<MatchStats>();
+  stats->trace = o.trace;
+
+  const ControlManager* cm = nullptr;
+  if (Node* n = Node::Find("ControlManager")) cm = n->GetComponent<ControlManager>();
+  const double start = Time::Now();
+  long long frames = 0;
+  for (;;) {
+    Application::Step(o.frameTime);
+    ++frames;
+    if (cm && cm->fulltimedone && cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy()) {
+      r.finished = true;
+      break;
+    }
+    if (o.maxFrames > 0 && frames >= o.maxFrames) break;
+    if (Time::Now() - start > o.watchdogSeconds) {
+      r.stuckIn = Describe(cm, GameBasicInfo::Instance());
+      break;
+    }
+  }
+
+  const GameBasicInfo* hub = GameBasicInfo::Instance();
+  r.goalsA = hub ? hub->TeamAGoalCount : 0;
+  r.goalsB = hub ? hub->TeamBGoalCount : 0;
+  r.halfTimeA = stats->halfTimeA < 0 ? r.goalsA : stats->halfTimeA;
+  r.halfTimeB = stats->halfTimeB < 0 ? r.goalsB : stats->halfTimeB;
+  r.goals = stats->goals;
+  r.counts = stats->counts;
+  r.possessionA = stats->PossessionShare(1);
+  r.possessionB = stats->PossessionShare(2);
+  r.averageChasers = stats->AverageChasers();
+  r.result = !r.finished ? "unfinished" : r.goalsA > r.goalsB ? "win" : r.goalsA < r.goalsB ? "loss" : "tie";
+  r.countersAfter = Counters();
+  r.frames = frames;
+  r.gameSeconds = Time::Now() - start;
+  Application::Shutdown();
+  r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return r;
+}
+
+std::string MatchReport::ToJson() const {
+  std::ostringstream s;
+  auto team = [&](int t) {
+    const TeamCounts& c = counts[static_cast<size_t>(t)];
+    s << "{\"passes\": " << c.passes << ", \"shots\": " << c.shots << ", \"throwIns\": " << c.throwIns
+      << ", \"corners\": " << c.corners << ", \"goalKicks\": " << c.goalKicks
+      << ", \"possession\": " << (t == 1 ? possessionA : possessionB) << "}";
+  };
+  auto counters = [&](const std::array<int, 3>& c) {
+    s << "{\"WinCount\": " << c[0] << ", \"LossCount\": " << c[1] << ", \"TotalGoal\": " << c[2] << "}";
+  };
+  // Team names are ours and plain ASCII, so no escaping is needed.
+  s << "{\n  \"seed\": " << seed << ",\n  \"teamA\": \"" << teamAName << "\",\n  \"teamB\": \"" << teamBName
+    << "\",\n  \"formation\": " << formation << ",\n  \"score\": [" << goalsA << ", " << goalsB
+    << "],\n  \"halfTimeScore\": [" << halfTimeA << ", " << halfTimeB << "],\n  \"goals\": [";
+  for (size_t i = 0; i < goals.size(); ++i)
+    s << (i ? ", " : "") << "{\"minute\": " << goals[i].minute << ", \"team\": " << goals[i].team << "}";
+  s << "],\n  \"teamAStats\": ";
+  team(1);
+  s << ",\n  \"teamBStats\": ";
+  team(2);
+  s << ",\n  \"averageChasers\": " << averageChasers << ",\n  \"result\": \"" << result << "\",\n  \"countersBefore\": ";
+  counters(countersBefore);
+  s << ",\n  \"countersAfter\": ";
+  counters(countersAfter);
+  s << ",\n  \"frames\": " << frames << ",\n  \"gameSeconds\": " << gameSeconds << ",\n  \"wallSeconds\": " << wallSeconds;
+  if (!stuckIn.empty()) s << ",\n  \"stuckIn\": \"" << stuckIn << "\"";
+  s << "\n}\n";
+  return s.str();
+}
+
+std::string MatchReport::Summary() const {
+  std::ostringstream s;
+  s << teamAName << " " << goalsA << " - " << goalsB << " " << teamBName << " (half time " << halfTimeA << " - "
+    << halfTimeB << "), " << result << "; passes " << counts[1].passes << "/" << counts[2].passes << ", shots "
+    << counts[1].shots << "/" << counts[2].shots << ", throw-ins " << counts[1].throwIns << "/" << counts[2].throwIns
+    << ", corners " << counts[1].corners << "/" << counts[2].corners << ", goal kicks " << counts[1].goalKicks << "/"
+    << counts[2].goalKicks << "; " << frames << " frames, " << gameSeconds << " game s, " << wallSeconds << " wall s";
+  if (!stuckIn.empty()) s << "\nstuck: " << stuckIn;
+  return s.str();
+}

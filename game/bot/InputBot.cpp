@@ -1,0 +1,253 @@
+#include "game/bot/InputBot.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Widgets.h"
+#include "game/match/ControlManager.h"
+#include "game/model/Match.h"
+
+namespace {
+constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
+constexpr float kShootFrom = 55.0f;
+constexpr float kChaseFrom = 22.0f;
+
+Vec3 Flat(Vec3 v) {
+  v.y = 0.0f;
+  return v;
+}
+
+Node* FootballerNode(int team, int id) {
+  return Node::Find((team == match::kTeamA ? "TeamA_" : "TeamB_") + std::to_string(id));
+}
+}  // namespace
+
+void InputBot::OnStart() {
+  if (Node* n = Node::Find("ControlManager")) cm_ = n->GetComponent<ControlManager>();
+  if (Node* n = Node::Find("Floating Joystick")) stick_ = n->GetComponent<FloatingJoystick>();
+  ball_ = Node::Find("Ball");
+  camera_ = Node::FindWithTag("MainCamera");
+  keeperA_ = FootballerNode(match::kTeamA, match::kGoalkeeperId);
+  if (!cm_ || !stick_ || !ball_) Log::Debug("InputBot: the match has no controls, joystick or ball to play with");
+}
+
+bool InputBot::Visible(Node* n) const { return n && n->ActiveInHierarchy(); }
+
+Button* InputBot::ButtonOn(Node* n) const { return n ? n->GetComponentInChildren<Button>() : nullptr; }
+
+bool InputBot::Tap(Node* buttonNode, float holdSeconds) {
+  Button* b = ButtonOn(buttonNode);
+  if (!b || !Visible(buttonNode)) return false;
+  b->Press();
+  hold_ = {b, {}, Time::Now() + holdSeconds};
+  ++presses_;
+  return true;
+}
+
+bool InputBot::TapNamed(const std::string& name, float holdSeconds) {
+  Input::Press(name);
+  hold_ = {nullptr, name, Time::Now() + holdSeconds};
+  ++presses_;
+  return true;
+}
+
+void InputBot::Steer(const Vec3& worldDir) {
+  if (!stick_) return;
+  const Vec3 d = Flat(worldDir);
+  if (glm::length(d) < 1e-3f) {
+    stick_->ClearInput();
+    return;
+  }
+  // Up on the stick runs along the camera's heading.
+  const float camYaw = camera_ ? camera_->EulerAngles().y : 0.0f;
+  const float rel = (math::YawOf(d) - camYaw) * math::kDegToRad;
+  stick_->SetInput(std::sin(rel), std::cos(rel));
+}
+
+Node* InputBot::Current() const {
+  if (!cm_ || !cm_->currplayerIndi) return nullptr;
+  const Vec3 marker = cm_->currplayerIndi->Position();
+  for (int id = 0; id < match::kPlayersPerTeam; ++id) {
+    Node* n = FootballerNode(match::kTeamA, id);
+    if (n && glm::distance(Flat(n->Position()), Flat(marker)) < 0.5f) return n;
+  }
+  return nullptr;
+}
+
+Vec3 InputBot::AttackGoal() const {
+  // We defend the end our goalkeeper stands at.
+  const float own = keeperA_ && keeperA_->Position().z < 0.0f ? -1.0f : 1.0f;
+  return {0.0f, 0.0f, -own * match::kGoalLineZ};
+}
+
+Node* InputBot::OpponentNear(const Vec3& at, float radius) const {
+  for (int id = 0; id < match::kPlayersPerTeam; ++id) {
+    Node* n = FootballerNode(match::kTeamB, id);
+    if (n && glm::distance(Flat(n->Position()), Flat(at)) < radius) return n;
+  }
+  return nullptr;
+}
+
+Node* InputBot::MateAhead(Node* me, float range) const {
+  for (int id = 0; id < match::kPlayersPerTeam; ++id) {
+    Node* n = FootballerNode(match::kTeamA, id);
+    if (!n || n == me) continue;
+    const Vec3 d = Flat(n->Position() - me->Position());
+    const float dist = glm::length(d);
+    if (dist < 8.0f || dist > range) continue;
+    const float a = math::Angle(Flat(me->Forward()), d);
+    if (a > 5.0f && a < 60.0f) return n;
+  }
+  return nullptr;
+}
+
+void InputBot::OnUpdate() {
+  if (!cm_ || !stick_ || !ball_) return;
+  const double now = Time::Now();
+  if ((hold_.button || !hold_.named.empty()) && now >= hold_.releaseAt) {
+    if (hold_.button) hold_.button->Release();
+    if (!hold_.named.empty()) Input::Release(hold_.named);
+    hold_ = {};
+  }
+
+  if (Visible(cm_->HalftimeObj)) {
+    stick_->ClearInput();
+    if (now >= nextDecision_) {
+      if (Node* cont = cm_->HalftimeObj->FindChild("ContinueButton"))
+        if (Button* b = cont->GetComponent<Button>()) b->Click();
+      nextDecision_ = now + 0.5;
+    }
+    return;
+  }
+  if (pressSkip && Visible(cm_->cinemaView)) {
+    if (cinemaSince_ < 0.0) cinemaSince_ = now;
+    if (now - cinemaSince_ > 1.5) {
+      if (Node* skip = cm_->cinemaView->FindChild("SkipButton"))
+        if (Button* b = skip->GetComponent<Button>()) b->Click();
+      cinemaSince_ = -1.0;
+    }
+  } else {
+    cinemaSince_ = -1.0;
+  }
+
+  Node* me = Current();
+  if (!me) {
+    stick_->ClearInput();
+    if (chaseHeld_) {
+      if (Button* b = ButtonOn(cm_->chaseButton_Obj)) b->Release();
+      chaseHeld_ = false;
+    }
+    return;
+  }
+  if (hold_.button || !hold_.named.empty()) return;  // finishing a press
+  Think(me);
+}
+
+void InputBot::Think(Node* me) {
+  const double now = Time::Now();
+  const Vec3 mePos = me->Position();
+  const Vec3 ballPos = ball_->Position();
+  const Vec3 goal = AttackGoal();
+  const float toBall = glm::length(Flat(ballPos - mePos));
+  const bool haveBall = toBall < kHaveBall && ballPos.y < 3.0f;
+  const bool shootV = Visible(cm_->shootButton_obj), passV = Visible(cm_->passbutton_obj);
+  const bool sprintV = Visible(cm_->Sprintbutton_obj), chaseV = Visible(cm_->chaseButton_Obj);
+  const bool selectV = Visible(cm_->SelectButton_obj), throwV = Visible(cm_->throwInButton_Obj);
+
+  // A throw-in: turn toward a teammate, then throw (once the ball is in our hands; the
+  // button stays on show after the throw).
+  if (throwV && glm::length(Flat(ballPos - mePos)) < 1.5f && ballPos.y > 3.0f) {
+    if (restartSince_ < 0.0) restartSince_ = now;
+    Node* mate = nullptr;
+    float best = 1e9f;
+    for (int id = 0; id < match::kGoalkeeperId; ++id) {
+      Node* n = FootballerNode(match::kTeamA, id);
+      if (!n || n == me) continue;
+      const float d = glm::distance(n->Position(), mePos);
+      if (d < best) best = d, mate = n;
+    }
+    if (mate) Steer(mate->Position() - mePos);
+    if (now - restartSince_ > 0.6) {
+      stick_->ClearInput();
+      Tap(cm_->throwInButton_Obj, 0.4f);
+      restartSince_ = -1.0;
+    }
+    return;
+  }
+  // A corner: only the shot is offered.
+  if (shootV && !passV && !sprintV) {
+    stick_->ClearInput();
+    Tap(cm_->shootButton_obj, Random::Range(0.3f, 0.7f));
+    return;
+  }
+  // A kick-off or goal-kick pass: only the pass is offered.
+  if (passV && !shootV) {
+    stick_->ClearInput();
+    if (haveBall) Tap(cm_->passbutton_obj, Random::Range(0.2f, 0.5f));
+    return;
+  }
+  restartSince_ = -1.0;
+
+  if (chaseHeld_ && (!chaseV || haveBall || toBall > 30.0f)) {
+    if (Button* b = ButtonOn(cm_->chaseButton_Obj)) b->Release();
+    chaseHeld_ = false;
+  }
+
+  if (haveBall) {
+    const Vec3 toGoal = goal - mePos;
+    if (glm::length(Flat(toGoal)) < kShootFrom && shootV) {
+      Steer(toGoal);
+      if (math::Angle(Flat(me->Forward()), Flat(toGoal)) < 25.0f) Tap(cm_->shootButton_obj, Random::Range(0.3f, 0.9f));
+      return;
+    }
+    Node* pressure = OpponentNear(mePos + me->Forward() * 5.0f, 8.0f);
+    Node* mate = MateAhead(me, 45.0f);
+    if (passV && mate && (pressure || Random::Value() < 0.006f)) {
+      Tap(cm_->passbutton_obj, Random::Range(0.15f, 0.45f));
+      return;
+    }
+    // Run at goal, bending away from a defender in the way.
+    Vec3 dir = glm::normalize(Flat(toGoal));
+    if (pressure) {
+      const Vec3 away = Flat(mePos - pressure->Position());
+      if (glm::length(away) > 1e-3f) dir = glm::normalize(dir + 0.8f * glm::normalize(away));
+    }
+    Steer(dir);
+    if (sprintV && !pressure && !sprintHeld_) {
+      Input::Press("Fire3");
+      sprintHeld_ = true;
+    } else if (sprintHeld_ && pressure) {
+      Input::Release("Fire3");
+      sprintHeld_ = false;
+    }
+    return;
+  }
+
+  if (sprintHeld_) {
+    Input::Release("Fire3");
+    sprintHeld_ = false;
+  }
+  // Without the ball: go at it, lean on chase when close, switch when a teammate is nearer.
+  if (selectV && now >= nextDecision_) {
+    for (int id = 0; id < match::kGoalkeeperId; ++id) {
+      Node* n = FootballerNode(match::kTeamA, id);
+      if (n && n != me && glm::length(Flat(ballPos - n->Position())) + 15.0f < toBall) {
+        Tap(cm_->SelectButton_obj, 0.05f);
+        nextDecision_ = now + 1.0;
+        return;
+      }
+    }
+  }
+  if (chaseV && !chaseHeld_ && toBall < kChaseFrom) {
+    if (Button* b = ButtonOn(cm_->chaseButton_Obj)) {
+      b->Press();
+      chaseHeld_ = true;
+      ++presses_;
+    }
+  }
+  Steer(ballPos - mePos);
+}

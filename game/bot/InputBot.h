@@ -1,0 +1,53 @@
+#pragma once
+// Plays the user's side the way a person would: it looks at the pitch and the display
+// (the ball, the footballers, the current-footballer marker, which buttons and panels are
+// shown) and answers only through the joystick and the buttons.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class Button;
+class ControlManager;
+class FloatingJoystick;
+
+class InputBot : public Component {
+ public:
+  // Press the cinematic view's skip button instead of waiting for the game to skip.
+  bool pressSkip = false;
+
+  void OnStart() override;
+  void OnUpdate() override;
+
+  int Presses() const { return presses_; }
+
+ private:
+  struct Hold {
+    Button* button = nullptr;
+    std::string named;  // or a named input
+    double releaseAt = 0.0;
+  };
+  bool Visible(Node* n) const;
+  Button* ButtonOn(Node* n) const;
+  bool Tap(Node* buttonNode, float holdSeconds);
+  bool TapNamed(const std::string& name, float holdSeconds);
+  void Steer(const Vec3& worldDir);
+  Node* Current() const;
+  Vec3 AttackGoal() const;
+  Node* OpponentNear(const Vec3& at, float radius) const;
+  Node* MateAhead(Node* me, float range) const;
+  void Think(Node* me);
+
+  ControlManager* cm_ = nullptr;
+  FloatingJoystick* stick_ = nullptr;
+  Node* ball_ = nullptr;
+  Node* camera_ = nullptr;
+  Node* keeperA_ = nullptr;
+  Hold hold_;
+  double nextDecision_ = 0.0;
+  double cinemaSince_ = -1.0;
+  double restartSince_ = -1.0;
+  bool sprintHeld_ = false;
+  bool chaseHeld_ = false;
+  int presses_ = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Fonts and pictures the match display refers to. Fonts come from Debian's free font
+// packages; the pictures are made by the game (their pixels are filled by the renderer's
+// content generator, so headless runs carry only their names).
+#include <array>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Sprite.h"
+
+namespace art {
+// One font per language index: English, Hindi (KrutiDev codes), Bangla (legacy codes).
+const std::array<const Font*, 3>& LanguageFonts();
+const Sprite& WinPicture();
+const Sprite& LossPicture();
+const Sprite& TiePicture();
+}  // namespace art

@@ -1,0 +1,37 @@
+#pragma once
+// Where things stand on the match pitch: formation marker spots, kick-off points, goals.
+// Kept apart from the builder so tests and tools can read the same numbers.
+#include <array>
+
+#include "engine/core/Math.h"
+
+namespace layout {
+// Marker spots of the side-0 group (defending the +z goal), by slot 0..16 (10 unused).
+// The side-1 group is the same turned half a circle: (x, z) -> (-x, -z).
+// Slots are shared between formations: 0-3 a back four, 2-4 a back three, 5/6 the
+// central pair, 7 an advanced centre, 8/9 wide midfield, 11/12 wingers, 13 a centre
+// forward behind the strikers 14/15, and 16 the goalkeeper.
+inline constexpr std::array<Vec2, 17> kSlotSpots{{
+    {-48, 88}, {-17, 95}, {17, 95}, {48, 88}, {-22, 97},  // 0-4
+    {-14, 62}, {14, 62}, {0, 50}, {-50, 56}, {50, 56},   // 5-9
+    {0, 0},                                               // 10: in no formation
+    {-45, 30}, {45, 30}, {0, 34}, {-10, 22}, {10, 22},   // 11-15
+    {0, 112},                                             // 16
+}};
+inline Vec3 SlotSpot(int slot, int side) {
+  const Vec2 s = kSlotSpots[static_cast<size_t>(slot)];
+  return side == 0 ? Vec3(s.x, 0.0f, s.y) : Vec3(-s.x, 0.0f, -s.y);
+}
+
+// Kick-off: the taker stands beside the ball on the halfway line and faces it; the
+// receiver waits on the line ahead of it, so the same pair serves a team on either side.
+inline constexpr Vec3 kFirstTouch{2.5f, 0.0f, 0.0f};
+inline constexpr Vec3 kReceiveFirstTouch{-12.0f, 0.0f, 0.5f};
+
+// The goal objects the markers and footballers measure from stand at z = +-120.
+inline constexpr float kGoalPostZ = 120.0f;
+// The goal frame, on the goal line.
+inline constexpr float kGoalHalfWidth = 8.0f;
+inline constexpr float kGoalHeight = 5.5f;
+inline constexpr float kNetDepth = 6.0f;
+}  // namespace layout
