@@ -1,0 +1,32 @@
+#pragma once
+// Advances every live animator once a frame and applies the look-at after the look-at pass.
+#include <vector>
+
+#include "engine/core/System.h"
+
+class Animator;
+
+class AnimationSystem final : public System {
+ public:
+  // One per process, registered with the world on first use.
+  static AnimationSystem& Get();
+  // The system if it exists (null while the process starts or ends).
+  static AnimationSystem* Existing() { return instance_; }
+
+  void Add(Animator* animator);
+  void Remove(Animator* animator);
+  int AnimatorCount() const { return static_cast<int>(animators_.size()); }
+  const std::vector<Animator*>& Animators() const { return animators_; }
+
+  void Animate(float dt) override;
+  void AfterLookAtPass() override;
+
+  AnimationSystem(const AnimationSystem&) = delete;
+  AnimationSystem& operator=(const AnimationSystem&) = delete;
+  ~AnimationSystem() override;
+
+ private:
+  AnimationSystem();
+  static inline AnimationSystem* instance_ = nullptr;
+  std::vector<Animator*> animators_;  // enabled animators, in the order they were enabled
+};
