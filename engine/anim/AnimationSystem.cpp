@@ -25,11 +25,17 @@ void AnimationSystem::Remove(Animator* animator) { std::erase(animators_, animat
 
 void AnimationSystem::Animate(float dt) {
   // A node queued for destruction this frame is not worth animating.
-  for (Animator* a : animators_)
-    if (!a->GetNode()->IsDestroyPending()) a->Evaluate(dt);
+  for (Animator* a : animators_) {
+    if (a->GetNode()->IsDestroyPending()) continue;
+    if (!posesNeeded_ && a->GetSkeleton()) continue;
+    a->Evaluate(dt);
+  }
 }
 
 void AnimationSystem::AfterLookAtPass() {
-  for (Animator* a : animators_)
-    if (!a->GetNode()->IsDestroyPending()) a->FinishLookAt();
+  for (Animator* a : animators_) {
+    if (a->GetNode()->IsDestroyPending()) continue;
+    if (!posesNeeded_ && a->GetSkeleton()) continue;
+    a->FinishLookAt();
+  }
 }

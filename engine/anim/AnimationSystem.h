@@ -12,6 +12,11 @@ class AnimationSystem final : public System {
   static AnimationSystem& Get();
   // The system if it exists (null while the process starts or ends).
   static AnimationSystem* Existing() { return instance_; }
+  // Whether anyone looks at skeleton poses. A headless match turns this off: the poses feed
+  // nothing but the picture, while node animators (the dribble moving the carried ball)
+  // still run, so the game plays the same either way.
+  static void SetPosesNeeded(bool needed) { posesNeeded_ = needed; }
+  static bool PosesNeeded() { return posesNeeded_; }
 
   void Add(Animator* animator);
   void Remove(Animator* animator);
@@ -28,5 +33,6 @@ class AnimationSystem final : public System {
  private:
   AnimationSystem();
   static inline AnimationSystem* instance_ = nullptr;
+  static inline bool posesNeeded_ = true;
   std::vector<Animator*> animators_;  // enabled animators, in the order they were enabled
 };

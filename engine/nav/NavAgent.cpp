@@ -19,7 +19,9 @@ constexpr float kPlacedDistance = 0.5f;
 // Below this speed the heading is noise; the node keeps its rotation.
 constexpr float kTurnMinSpeed = 0.1f;
 // A repeated SetDestination this close to the last one keeps the current path.
-constexpr float kSameDestination = 0.01f;
+// A destination that moved less than this since the last request keeps the current plan:
+// followers of moving targets ask every frame, and each new plan costs mesh queries.
+constexpr float kSameDestination = 0.25f;
 // Destinations are first looked for close by; the whole mesh only when that fails.
 const Vec3 kNearDestinationExtents{2.0f, 4.0f, 2.0f};
 
@@ -57,6 +59,7 @@ std::string NavAgent::Label() const { return "NavAgent on '" + (GetNode() ? GetN
 void NavAgent::Joined(int slot, const Vec3& position) {
   slot_ = slot;
   hasPath_ = false;
+  standingAtRequest_ = false;
   Stand();
   const Vec3 p{position.x, Mesh()->SurfaceY(), position.z};
   destination_ = p;
@@ -67,6 +70,7 @@ void NavAgent::Joined(int slot, const Vec3& position) {
 void NavAgent::Left() {
   slot_ = -1;
   hasPath_ = false;
+  standingAtRequest_ = false;
 }
 
 dtCrowdAgentParams NavAgent::Params(float maxSpeed) const {
@@ -107,9 +111,11 @@ void NavAgent::Stand() {
 // ---- the game's calls ----
 bool NavAgent::SetDestination(const Vec3& target) {
   if (slot_ < 0) return false;
-  if (hasPath_ && DistXZ(target, requested_) <= kSameDestination) return true;
+  if (DistXZ(target, requested_) <= kSameDestination && (hasPath_ || standingAtRequest_)) return true;
   requested_ = target;
-  return RequestTarget(target);
+  const bool ok = RequestTarget(target);
+  standingAtRequest_ = ok && !hasPath_;
+  return ok;
 }
 
 bool NavAgent::RequestTarget(const Vec3& target) {
@@ -168,6 +174,7 @@ float NavAgent::RemainingDistance() const {
 
 void NavAgent::ResetPath() {
   hasPath_ = false;
+  standingAtRequest_ = false;
   if (slot_ >= 0) Stand();
 }
 
@@ -199,6 +206,7 @@ bool NavAgent::Warp(const Vec3& position) {
   ag->targetReplanTime = 0.0f;
   ag->state = DT_CROWDAGENT_STATE_WALKING;
   const Vec3 placed{onMesh.x, mesh->SurfaceY(), onMesh.z};
+  standingAtRequest_ = false;  // standing somewhere else now
   if (updatePosition) WriteNode(placed);
   lastWritten_ = placed;
   if (hasPath_)

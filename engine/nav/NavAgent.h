@@ -73,6 +73,7 @@ class NavAgent : public Component {
 
   int slot_ = -1;  // crowd index, -1 when not in the crowd
   bool hasPath_ = false;
+  bool standingAtRequest_ = false;  // the last request found the agent already there
   Vec3 destination_{0.0f};
   Vec3 requested_{0.0f};    // the last SetDestination argument, to skip repeated requests
   Vec3 lastWritten_{0.0f};  // node position the agent last wrote, to spot moves by other code

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Prefs.h"
@@ -57,35 +58,46 @@ std::string Describe(const ControlManager* cm, const GameBasicInfo* hub) {
 }
 }  // namespace
 
-MatchReport PlayHeadlessMatch(const MatchOptions& o) {
-  const auto wallStart = std::chrono::steady_clock::now();
-  Application::Shutdown();
+MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   Random::Seed(o.seed);
   if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
   scenes::RegisterAll();
-
-  MatchReport r;
-  r.seed = o.seed;
-  r.formation = o.formation;
+  MatchSession session;
   const int a = o.teamA >= 0 && o.teamA < teams::kCount ? o.teamA : teams::kDefaultA;
   const int b = o.teamB >= 0 && o.teamB < teams::kCount && o.teamB != a ? o.teamB : (a + 6) % teams::kCount;
-  r.teamAName = std::string(teams::kTeams[static_cast<size_t>(a)].name);
-  r.teamBName = std::string(teams::kTeams[static_cast<size_t>(b)].name);
-  r.countersBefore = Counters();
-
+  session.teamAName = std::string(teams::kTeams[static_cast<size_t>(a)].name);
+  session.teamBName = std::string(teams::kTeams[static_cast<size_t>(b)].name);
   Scenes::LoadNow(scenes::kMenu);
   Application::Step(o.frameTime);  // the menu's first frame
   if (GameManager* gm = GameManager::Instance()) {
-    gm->TeamAName = r.teamAName;
-    gm->TeamBName = r.teamBName;
+    gm->TeamAName = session.teamAName;
+    gm->TeamBName = session.teamBName;
     gm->Formation = o.formation;
   }
   Scenes::LoadNow(scenes::kMatch);
   Node* watcher = Node::Create("Spectator");
-  auto* bot = watcher->AddComponent<InputBot>();
-  bot->pressSkip = o.pressSkip;
-  auto* stats = watcher->AddComponent<MatchStats>();
-  stats->trace = o.trace;
+  if (withBot) {
+    session.bot = watcher->AddComponent<InputBot>();
+    session.bot->pressSkip = o.pressSkip;
+  }
+  session.stats = watcher->AddComponent<MatchStats>();
+  session.stats->trace = o.trace;
+  return session;
+}
+
+MatchReport PlayHeadlessMatch(const MatchOptions& o) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  Application::Shutdown();
+  AnimationSystem::SetPosesNeeded(false);  // nothing is drawn
+
+  MatchReport r;
+  r.seed = o.seed;
+  r.formation = o.formation;
+  r.countersBefore = Counters();
+  const MatchSession session = StartMatch(o);
+  r.teamAName = session.teamAName;
+  r.teamBName = session.teamBName;
+  MatchStats* stats = session.stats;
 
   const ControlManager* cm = nullptr;
   if (Node* n = Node::Find("ControlManager")) cm = n->GetComponent<ControlManager>();
@@ -120,6 +132,7 @@ MatchReport PlayHeadlessMatch(const MatchOptions& o) {
   r.frames = frames;
   r.gameSeconds = Time::Now() - start;
   Application::Shutdown();
+  AnimationSystem::SetPosesNeeded(true);
   r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return r;
 }

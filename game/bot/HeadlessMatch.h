@@ -7,6 +7,8 @@
 
 #include "game/bot/MatchStats.h"
 
+class InputBot;
+
 struct MatchOptions {
   unsigned long long seed = 1;
   int teamA = 0;
@@ -40,6 +42,19 @@ struct MatchReport {
   std::string ToJson() const;
   std::string Summary() const;
 };
+
+// What StartMatch set up: the spectator's bot and statistics, and the match's team names.
+struct MatchSession {
+  InputBot* bot = nullptr;
+  MatchStats* stats = nullptr;
+  std::string teamAName, teamBName;
+};
+
+// Registers the scenes, runs the menu's first frame (its managers carry the teams and the
+// formation into the match), loads the match and seats the input bot (when `withBot`)
+// and the statistics beside it. The world must be empty. Shared by the headless run, the
+// windowed game and the tests.
+MatchSession StartMatch(const MatchOptions& options, bool withBot = true);
 
 // Registers the scenes if needed, plays one match and shuts the world down again.
 MatchReport PlayHeadlessMatch(const MatchOptions& options);

@@ -21,7 +21,7 @@ Vec3 Flat(Vec3 v) {
   return v;
 }
 
-Node* FootballerNode(int team, int id) {
+Node* FindFootballer(int team, int id) {
   return Node::Find((team == match::kTeamA ? "TeamA_" : "TeamB_") + std::to_string(id));
 }
 }  // namespace
@@ -31,7 +31,11 @@ void InputBot::OnStart() {
   if (Node* n = Node::Find("Floating Joystick")) stick_ = n->GetComponent<FloatingJoystick>();
   ball_ = Node::Find("Ball");
   camera_ = Node::FindWithTag("MainCamera");
-  keeperA_ = FootballerNode(match::kTeamA, match::kGoalkeeperId);
+  for (int id = 0; id < match::kPlayersPerTeam; ++id) {
+    mates_[static_cast<size_t>(id)] = FindFootballer(match::kTeamA, id);
+    opponents_[static_cast<size_t>(id)] = FindFootballer(match::kTeamB, id);
+  }
+  keeperA_ = mates_[match::kGoalkeeperId];
   if (!cm_ || !stick_ || !ball_) Log::Debug("InputBot: the match has no controls, joystick or ball to play with");
 }
 
@@ -72,7 +76,7 @@ Node* InputBot::Current() const {
   if (!cm_ || !cm_->currplayerIndi) return nullptr;
   const Vec3 marker = cm_->currplayerIndi->Position();
   for (int id = 0; id < match::kPlayersPerTeam; ++id) {
-    Node* n = FootballerNode(match::kTeamA, id);
+    Node* n = mates_[static_cast<size_t>(id)];
     if (n && glm::distance(Flat(n->Position()), Flat(marker)) < 0.5f) return n;
   }
   return nullptr;
@@ -86,7 +90,7 @@ Vec3 InputBot::AttackGoal() const {
 
 Node* InputBot::OpponentNear(const Vec3& at, float radius) const {
   for (int id = 0; id < match::kPlayersPerTeam; ++id) {
-    Node* n = FootballerNode(match::kTeamB, id);
+    Node* n = opponents_[static_cast<size_t>(id)];
     if (n && glm::distance(Flat(n->Position()), Flat(at)) < radius) return n;
   }
   return nullptr;
@@ -94,7 +98,7 @@ Node* InputBot::OpponentNear(const Vec3& at, float radius) const {
 
 Node* InputBot::MateAhead(Node* me, float range) const {
   for (int id = 0; id < match::kPlayersPerTeam; ++id) {
-    Node* n = FootballerNode(match::kTeamA, id);
+    Node* n = mates_[static_cast<size_t>(id)];
     if (!n || n == me) continue;
     const Vec3 d = Flat(n->Position() - me->Position());
     const float dist = glm::length(d);
@@ -165,7 +169,7 @@ void InputBot::Think(Node* me) {
     Node* mate = nullptr;
     float best = 1e9f;
     for (int id = 0; id < match::kGoalkeeperId; ++id) {
-      Node* n = FootballerNode(match::kTeamA, id);
+      Node* n = mates_[static_cast<size_t>(id)];
       if (!n || n == me) continue;
       const float d = glm::distance(n->Position(), mePos);
       if (d < best) best = d, mate = n;
@@ -234,7 +238,7 @@ void InputBot::Think(Node* me) {
   // Without the ball: go at it, lean on chase when close, switch when a teammate is nearer.
   if (selectV && now >= nextDecision_) {
     for (int id = 0; id < match::kGoalkeeperId; ++id) {
-      Node* n = FootballerNode(match::kTeamA, id);
+      Node* n = mates_[static_cast<size_t>(id)];
       if (n && n != me && glm::length(Flat(ballPos - n->Position())) + 15.0f < toBall) {
         Tap(cm_->SelectButton_obj, 0.05f);
         nextDecision_ = now + 1.0;

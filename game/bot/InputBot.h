@@ -2,6 +2,7 @@
 // Plays the user's side the way a person would: it looks at the pitch and the display
 // (the ball, the footballers, the current-footballer marker, which buttons and panels are
 // shown) and answers only through the joystick and the buttons.
+#include <array>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -43,6 +44,7 @@ class InputBot : public Component {
   Node* ball_ = nullptr;
   Node* camera_ = nullptr;
   Node* keeperA_ = nullptr;
+  std::array<Node*, 11> mates_{}, opponents_{};
   Hold hold_;
   double nextDecision_ = 0.0;
   double cinemaSince_ = -1.0;

@@ -66,7 +66,14 @@ BoxCollider* Box(Scene& s, const std::string& name, Node* parent, Vec3 center, V
 }
 
 void BuildNavigation() {
+  // Every match walks the same pitch: build the mesh once per run.
+  static const NavMesh* built = nullptr;
+  if (Navigation::IsBuilt() && Navigation::Mesh() == built) return;
   NavMeshSettings nav;
+  // Footballers keep their distance mostly through their markers; a lighter avoidance
+  // keeps the crowd update affordable with 22 agents.
+  nav.crowd.avoidance = AvoidanceQuality::Low;
+  nav.crowd.collisionRangeRadii = 8.0f;
   nav.boundsMin = {-80.0f, -130.0f};
   nav.boundsMax = {80.0f, 130.0f};
   for (float sz : {1.0f, -1.0f}) {
@@ -75,6 +82,7 @@ void BuildNavigation() {
                              {layout::kGoalHalfWidth + 1.0f, layout::kGoalHeight * 0.5f, layout::kNetDepth * 0.5f + 0.5f}});
   }
   Navigation::Build(nav);
+  built = Navigation::Mesh();
 }
 
 // One goal: posts, crossbar and net as solids, the mouth trigger and the net trigger.
