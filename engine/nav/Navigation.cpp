@@ -75,24 +75,41 @@ bool Navigation::BuildNow(const NavMeshSettings& settings) {
   ClearNow();
   std::unique_ptr<NavMesh> mesh = NavMesh::Build(settings);
   if (!mesh) return false;
-  const CrowdSettings& cs = settings.crowd;
+  mesh_ = std::move(mesh);
+  if (!MakeCrowd()) {
+    mesh_.reset();
+    return false;
+  }
+  Log::Debug("Navigation: mesh built with " + std::to_string(mesh_->PolygonCount()) + " polygons");
+  return true;
+}
+
+bool Navigation::MakeCrowd() {
+  const CrowdSettings& cs = mesh_->Settings().crowd;
   const int maxAgents = std::max(1, cs.maxAgents);
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-  if (!crowd || !crowd->init(maxAgents, std::max(0.1f, cs.maxAgentRadius), mesh->Detour())) {
+  if (!crowd || !crowd->init(maxAgents, std::max(0.1f, cs.maxAgentRadius), mesh_->Detour())) {
     Log::Debug("Navigation: the crowd could not be created");
     return false;
   }
   const dtObstacleAvoidanceParams avoidance = AvoidanceParams(cs.avoidance);
   crowd->setObstacleAvoidanceParams(0, &avoidance);
   crowd->getEditableFilter(0)->setIncludeFlags(NavMesh::kWalkFlag);
-  mesh_ = std::move(mesh);
   crowd_ = std::move(crowd);
   slots_.assign(static_cast<size_t>(maxAgents), nullptr);
-  Log::Debug("Navigation: mesh built with " + std::to_string(mesh_->PolygonCount()) + " polygons");
-  // Agents enabled while there was no mesh join now, from where their nodes are.
+  // Agents enabled while there was no crowd join now, from where their nodes are.
   const std::vector<NavAgent*> waiting = enabled_;
   for (NavAgent* a : waiting) Join(a);
   return true;
+}
+
+void Navigation::ResetCrowd() {
+  Navigation& nav = Get();
+  if (!nav.mesh_) return;
+  for (NavAgent* a : nav.slots_)
+    if (a) nav.Leave(a);
+  nav.crowd_.reset();
+  nav.MakeCrowd();
 }
 
 void Navigation::ClearNow() {

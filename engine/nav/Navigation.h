@@ -19,6 +19,9 @@ class Navigation final : public System {
   // Builds the mesh and a fresh crowd; enabled agents join it from where their nodes are.
   // A rebuild replaces both. False (and a log line) when the build fails, leaving no mesh.
   static bool Build(const NavMeshSettings& settings);
+  // A fresh crowd on the same mesh: the same moves then replay the same way, whatever
+  // agents came and went before.
+  static void ResetCrowd();
   // Drops the mesh and the crowd; enabled agents stay inert until the next Build.
   static void Clear();
   static bool IsBuilt();
@@ -48,6 +51,7 @@ class Navigation final : public System {
   // The instance if it exists, without creating it (agents die after it at exit).
   static Navigation* Existing();
   bool BuildNow(const NavMeshSettings& settings);
+  bool MakeCrowd();
   void ClearNow();
   void Attach(NavAgent* agent);
   void Detach(NavAgent* agent);

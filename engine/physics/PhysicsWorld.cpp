@@ -111,8 +111,21 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 int PhysicsWorld::ObjectCount() const { return world_->getNumCollisionObjects(); }
 
 void PhysicsWorld::Reset() {
-  if (ObjectCount() > 0)
+  if (ObjectCount() > 0) {
     Log::Debug("PhysicsWorld::Reset: " + std::to_string(ObjectCount()) + " objects still enabled");
+  } else {
+    // A fresh Bullet world: proxy ids and pair-cache order start over, so the same scene
+    // steps the same way in any run.
+    world_.reset();
+    broadphase_ = std::make_unique<btAxisSweep3>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                                                 btVector3(kWorldExtent, kWorldExtent, kWorldExtent), 16384, nullptr,
+                                                 true);
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->setForceUpdateAllAabbs(false);
+  }
   SetGravity(Physics::kDefaultGravity);
   touching_.clear();
   entries_.clear();

@@ -7,6 +7,9 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Sound.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -21,6 +24,8 @@
 #include "game/scenes/GameScenes.h"
 
 namespace {
+void PhysicsWorldReset() { Physics::World().Reset(); }
+
 std::array<int, 3> Counters() {
   return {Prefs::GetInt("WinCount"), Prefs::GetInt("LossCount"), Prefs::GetInt("TotalGoal")};
 }
@@ -61,7 +66,8 @@ std::string Describe(const ControlManager* cm, const GameBasicInfo* hub) {
 MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   Random::Seed(o.seed);
   if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
-  scenes::RegisterAll();
+  // A caller (a test) may have registered its own variant of a scene.
+  if (!Scenes::IsRegistered(scenes::kMenu) || !Scenes::IsRegistered(scenes::kMatch)) scenes::RegisterAll();
   MatchSession session;
   const int a = o.teamA >= 0 && o.teamA < teams::kCount ? o.teamA : teams::kDefaultA;
   const int b = o.teamB >= 0 && o.teamB < teams::kCount && o.teamB != a ? o.teamB : (a + 6) % teams::kCount;
@@ -74,6 +80,8 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
     gm->TeamBName = session.teamBName;
     gm->Formation = o.formation;
   }
+  Navigation::ResetCrowd();  // a seed replays the same match in any run
+  PhysicsWorldReset();
   Scenes::LoadNow(scenes::kMatch);
   Node* watcher = Node::Create("Spectator");
   if (withBot) {

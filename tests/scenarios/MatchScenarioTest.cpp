@@ -1,0 +1,274 @@
+// The real match scene driven headless with a fixed frame time: its contents, the opening
+// timeline, kick-offs from either side, goals and the walk back, half and full time,
+// pause, and whole matches to the result page.
+#include <set>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Prefs.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
+#include "game/ball/FootBallScript.h"
+#include "game/bot/HeadlessMatch.h"
+#include "game/match/ControlManager.h"
+#include "game/match/GameBasicInfo.h"
+#include "game/players/PlayerChildScript.h"
+#include "game/players/PlayerFollowFootball.h"
+#include "game/players/PlayerLookAt.h"
+#include "game/players/PlayerScript.h"
+#include "game/scenes/GameScenes.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+constexpr float kDt = 0.02f;
+
+struct Match : EngineTest {
+  void TearDown() override {
+    EngineTest::TearDown();
+    Scenes::ClearRegistry();  // some tests register their own variant of the match
+  }
+  GameBasicInfo* hub = nullptr;
+  ControlManager* cm = nullptr;
+  FootBallScript* ball = nullptr;
+
+  void Start(MatchOptions o = {}, bool withBot = true) {
+    StartMatch(o, withBot);
+    Grab();
+  }
+  void Grab() {
+    hub = GameBasicInfo::Instance();
+    cm = Node::Find("ControlManager")->GetComponent<ControlManager>();
+    ball = Node::Find("Ball")->GetComponent<FootBallScript>();
+  }
+  bool BallLive() const {
+    auto* rb = ball->GetNode()->GetComponent<RigidBody>();
+    auto* sc = ball->GetNode()->GetComponent<SphereCollider>();
+    return !rb->IsKinematic() && sc->IsEnabled();
+  }
+  // Steps until `done` or `seconds` of game time; returns whether `done` came true.
+  template <class F>
+  bool Until(F done, double seconds) {
+    const double end = Time::Now() + seconds;
+    while (Time::Now() < end) {
+      Application::Step(kDt);
+      if (done()) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(Match, SceneHoldsEveryObjectAndSceneValue) {
+  Start({}, false);
+  ASSERT_NE(hub, nullptr);
+  EXPECT_TRUE(Navigation::IsBuilt());
+  EXPECT_EQ(ball->GetNode()->tag, "ball");
+  EXPECT_NE(Node::Find("goalA"), nullptr);
+  EXPECT_NE(Node::Find("goalB"), nullptr);
+  EXPECT_EQ(Node::FindAll("goal").size(), 2u);
+  EXPECT_NE(hub->goalpostA, nullptr);
+  EXPECT_NE(hub->cam, nullptr);
+  for (auto* trans : {&hub->TeamATrans, &hub->TeamBTrans}) {
+    for (Node* n : *trans) {
+      ASSERT_NE(n, nullptr);
+      ASSERT_GE(n->ChildCount(), 2);
+      auto* p = n->GetComponent<PlayerScript>();
+      ASSERT_NE(p, nullptr);
+      EXPECT_NE(p->BallHolder(), nullptr) << n->name;
+      EXPECT_NE(p->BallHolder()->GetComponent<Animator>(), nullptr);
+      EXPECT_NE(n->GetChild(1)->GetComponent<Animator>(), nullptr);
+      EXPECT_NE(n->GetChild(1)->GetComponent<PlayerLookAt>(), nullptr);
+      EXPECT_NE(n->GetComponentInChildren<PlayerChildScript>(), nullptr);
+      EXPECT_NE(p->myHand, nullptr);
+      EXPECT_TRUE(p->Team == 2 || p->powerSlider) << "team 1 shows the strike gauge";
+    }
+  }
+  // Every slot any formation uses has a marker on both sides.
+  std::set<int> slotsA, slotsB;
+  for (auto* m : hub->playerFollowBallTeamA) slotsA.insert(m->playertype);
+  for (auto* m : hub->playerFollowBallTeamB) slotsB.insert(m->playertype);
+  for (const auto* table : {&hub->arr442, &hub->arr325, &hub->arr433, &hub->arr352, &hub->arr424})
+    for (int slot : *table) {
+      EXPECT_TRUE(slotsA.count(slot)) << slot;
+      EXPECT_TRUE(slotsB.count(slot)) << slot;
+    }
+  EXPECT_EQ(hub->playerFollowBallTeamA.front()->GetNode()->Root()->name, "Team_Side_0");
+  for (Node* n : {cm->shootButton_obj, cm->Sprintbutton_obj, cm->passbutton_obj, cm->SelectButton_obj,
+                  cm->chaseButton_Obj, cm->throwInButton_Obj, cm->HalftimeObj, cm->ResultPAge, cm->cinemaView,
+                  cm->pausePanelObj, cm->currplayerIndi})
+    EXPECT_NE(n, nullptr);
+  EXPECT_EQ(cm->languagetoconvert.size(), 6u);
+  EXPECT_FLOAT_EQ(cm->MatchLength, 5400.0f);
+}
+
+TEST_F(Match, OpeningTimelineAndAnEarlySkip) {
+  Start({}, false);
+  EXPECT_FALSE(Until([&] { return BallLive(); }, 10.4)) << "the ball waits for the skip at 8 s";
+  EXPECT_TRUE(Until([&] { return BallLive(); }, 0.2)) << "live at 10.5 s";
+
+  Application::Shutdown();
+  Start({}, false);
+  Until([] { return false; }, 3.0);
+  cm->cinemaView->FindChild("SkipButton")->GetComponent<Button>()->Click();
+  EXPECT_FALSE(Until([&] { return BallLive(); }, 2.4));
+  EXPECT_TRUE(Until([&] { return BallLive(); }, 0.2)) << "live at 5.5 s";
+  EXPECT_FALSE(cm->IsCallPending("SkipButton")) << "the 8 s skip was cancelled";
+}
+
+// The kick-off pass must find a receiver for either team on either side and every formation.
+struct KickOff {
+  int team;  // who kicks off first
+  int formation;
+};
+
+class KickOffs : public Match, public ::testing::WithParamInterface<KickOff> {};
+
+TEST_P(KickOffs, FirstPassReachesATeammate) {
+  const KickOff k = GetParam();
+  scenes::RegisterAll();
+  Scenes::Register(scenes::kMatch, "match", [k](Scene& s) {
+    scenes::BuildMatch(s);
+    auto* h = Node::Find("GameBasicInfo")->GetComponent<GameBasicInfo>();
+    h->initWHoseTurn = k.team;
+    h->curr_formation_oppo = k.formation;
+  });
+  MatchOptions o;
+  o.formation = k.formation;
+  o.seed = 7;
+  o.trace = std::getenv("ELEVENS_TRACE") != nullptr;
+  StartMatch(o, true);
+  Grab();
+  ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0)) << "no kick-off pass";
+  const int side = k.team == 1 ? hub->Team1Side : hub->Team2Side;
+  EXPECT_EQ(ball->whichteam, k.team) << "the kicking team touched it first";
+  // The next footballer to take the ball is a teammate of the taker.
+  ASSERT_TRUE(Until([&] { return ball->GetNode()->Parent() != nullptr; }, 6.0)) << "nobody received it";
+  EXPECT_EQ(ball->whichteam, k.team) << "side " << side;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTeamsAllFormations, KickOffs,
+                         ::testing::Values(KickOff{1, 0}, KickOff{1, 1}, KickOff{1, 2}, KickOff{1, 3}, KickOff{1, 4},
+                                           KickOff{2, 0}, KickOff{2, 1}, KickOff{2, 2}, KickOff{2, 3}, KickOff{2, 4}));
+
+TEST_F(Match, GoalThenWalkBackAndTheTwentyFirstArrivalStartsTheKickOff) {
+  Start();
+  ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
+  // Put the ball into the +z goal mouth: team 2 (side 1) scores there.
+  ball->GetNode()->SetParent(nullptr);
+  ball->ReadyToPlay();
+  ball->GetNode()->SetPosition({0.0f, 2.0f, 121.0f});
+  ASSERT_TRUE(Until([&] { return hub->TeamBGoalCount == 1; }, 1.0));
+  const double goalAt = Time::Now();
+  EXPECT_EQ(hub->whoseTurn, 1);
+  EXPECT_EQ(hub->WhoCeleb, 2);
+  EXPECT_FALSE(cm->updateTime);
+  EXPECT_EQ(cm->oppScoreText->text, "1");
+  // Nobody reports an arrival in the 4 s after the reset, so no kick-off can start then;
+  // the 21st report starts the skip sequence, and the ball is live 2.5 s after it.
+  Until([] { return false; }, 3.1);
+  EXPECT_FALSE(BallLive()) << "placed on the centre spot 3 s after the reset";
+  EXPECT_FALSE(Until([&] { return BallLive(); }, 3.3));
+  EXPECT_TRUE(Until([&] { return BallLive(); }, 30.0)) << "the footballers never all got back";
+  EXPECT_GT(Time::Now() - goalAt, 6.5) << "4 s of closed arrivals, then the 2.5 s skip sequence";
+  EXPECT_TRUE(Until([&] { return hub->firstPass; }, 20.0)) << "team 1 kicks off again";
+}
+
+TEST_F(Match, HalfTimeFlipsSidesAndTheOtherTeamKicksOff) {
+  Start();
+  ASSERT_TRUE(Until([&] { return cm->updateTime; }, 30.0));
+  cm->MatchTime = 2690.0f;
+  ASSERT_TRUE(Until([&] { return cm->halftime; }, 60.0));
+  EXPECT_EQ(hub->Team1Side, 1);
+  EXPECT_EQ(hub->Team2Side, 0);
+  EXPECT_EQ(hub->whoseTurn, 2);
+  EXPECT_EQ(cm->timeText->text, "45:00");
+  EXPECT_TRUE(Until([&] { return cm->HalftimeObj->ActiveSelf(); }, 3.5));
+  // The bot presses continue; the second half starts with team 2's kick-off pass.
+  ASSERT_TRUE(Until([&] { return hub->firstPass; }, 40.0));
+  EXPECT_EQ(ball->whichteam, 2);
+  EXPECT_FALSE(cm->HalftimeObj->ActiveSelf());
+}
+
+TEST_F(Match, FullTimeStoresTheCountersAndShowsTheResult) {
+  Prefs::SetInt("TotalGoal", 5);
+  Start();
+  ASSERT_TRUE(Until([&] { return cm->updateTime; }, 30.0));
+  cm->halftime = true;  // straight to the end
+  cm->MatchTime = 5395.0f;
+  hub->TeamAGoalCount = 3;
+  hub->TeamBGoalCount = 1;
+  ASSERT_TRUE(Until([&] { return cm->fulltimedone; }, 60.0));
+  EXPECT_EQ(Prefs::GetInt("WinCount"), 1);
+  EXPECT_EQ(Prefs::GetInt("LossCount"), 0);
+  EXPECT_EQ(Prefs::GetInt("TotalGoal"), 5) << "only a greater count replaces it";
+  EXPECT_EQ(cm->ResultText->text, "YOU WIN");
+  EXPECT_EQ(cm->timeText->text, "00:00");
+  EXPECT_TRUE(Until([&] { return cm->ResultPAge->ActiveSelf(); }, 3.5));
+  Until([] { return false; }, 10.0);
+  EXPECT_EQ(Prefs::GetInt("WinCount"), 1) << "counted once";
+  EXPECT_FALSE(BallLive() && hub->firstPass) << "no kick-off after full time";
+}
+
+TEST_F(Match, PauseFreezesTheClockAndTheDelayedCalls) {
+  Start();
+  ASSERT_TRUE(Until([&] { return cm->updateTime; }, 30.0));
+  Until([] { return false; }, 1.0);
+  cm->PauseButton();
+  const float clock = cm->MatchTime;
+  Application::RunFrames(200, kDt);
+  EXPECT_FLOAT_EQ(cm->MatchTime, clock);
+  EXPECT_TRUE(cm->pausePanelObj->ActiveSelf());
+  cm->ResumeButton();
+  Application::RunFrames(10, kDt);
+  EXPECT_GT(cm->MatchTime, clock);
+}
+
+// ---- whole matches ----
+struct Whole {
+  unsigned long long seed;
+  int formation;
+};
+
+class WholeMatches : public EngineTest, public ::testing::WithParamInterface<Whole> {};
+
+TEST_P(WholeMatches, ReachTheResultPage) {
+  MatchOptions o;
+  o.seed = GetParam().seed;
+  o.formation = GetParam().formation;
+  o.watchdogSeconds = 1200.0;
+  const MatchReport r = PlayHeadlessMatch(o);
+  ASSERT_TRUE(r.finished) << "stuck after " << r.gameSeconds << " game seconds: " << r.stuckIn;
+  EXPECT_EQ(r.goalsA + r.goalsB, static_cast<int>(r.goals.size()));
+  EXPECT_GT(r.counts[1].passes + r.counts[2].passes, 0);
+  EXPECT_GT(r.counts[1].throwIns + r.counts[2].throwIns + r.counts[1].corners + r.counts[2].corners +
+                r.counts[1].goalKicks + r.counts[2].goalKicks,
+            0)
+      << "a whole match without a single restart";
+  const int win = r.goalsA > r.goalsB, loss = r.goalsA < r.goalsB;
+  EXPECT_EQ(r.countersAfter[0], r.countersBefore[0] + win);
+  EXPECT_EQ(r.countersAfter[1], r.countersBefore[1] + loss);
+  EXPECT_EQ(r.countersAfter[2], std::max(r.countersBefore[2], r.goalsA));
+}
+
+INSTANTIATE_TEST_SUITE_P(SeedsAndFormations, WholeMatches,
+                         ::testing::Values(Whole{1, 0}, Whole{2, 1}, Whole{3, 2}, Whole{4, 3}, Whole{5, 4}, Whole{6, 0},
+                                           Whole{10, 2}, Whole{24, 1}));
+
+TEST(Determinism, TheSameSeedPlaysTheSameMatch) {
+  TempDir dir;
+  Prefs::Open(dir.Path());
+  MatchOptions o;
+  o.seed = 9;
+  o.maxFrames = 4000;
+  MatchReport a = PlayHeadlessMatch(o);
+  Prefs::Open(dir.Path());
+  MatchReport b = PlayHeadlessMatch(o);
+  a.wallSeconds = b.wallSeconds = 0;
+  a.countersBefore = b.countersBefore;
+  a.countersAfter = b.countersAfter;
+  EXPECT_EQ(a.ToJson(), b.ToJson());
+  Prefs::Close();
+}
+}  // namespace
