@@ -403,7 +403,9 @@ TEST_F(BallTest, ExitsClassifyTheRestartAndPlaceTheBallOneSecondLater) {
     float cameraY;
   };
   const Case cases[] = {
-      {"side line +x", {80, 2, 30}, 1, 0, 1, 1, 0, 0, 0, {80, 0.85f, 30}, kOld, {80, 0.85f, 30}, kOld, 92},
+      {"side line +x", {76, 2, 30}, 1, 0, 1, 1, 0, 0, 0, {76, 0.85f, 30}, kOld, {76, 0.85f, 30}, kOld, 92},
+      {"seen beyond the walkable area", {85, 2, 30}, 1, 0, 1, 1, 0, 0, 0, {78, 0.85f, 30}, kOld, {78, 0.85f, 30}, kOld,
+       92},
       {"side line -x", {-73, 2, -50}, 2, 0, 1, 1, 0, 0, 0, {-73, 0.85f, -50}, kOld, {-73, 0.85f, -50}, kOld, 92},
       {"pitch corner", {75, 2, 125}, 2, 0, 1, 1, 0, 0, 0, {75, 0.85f, 125}, kOld, {75, 0.85f, 125}, kOld, 92},
       {"untouched", {10, 2, -123}, 0, 0, 1, 2, 1, 1, 1, {68, 0.85f, -119}, {72, 0.85f, -120}, {68, 0.85f, -119},

@@ -19,6 +19,7 @@ struct Markers : EngineTest {
       ball = s.CreateNode("Ball");
       ball->SetPosition({0, 0.85f, 0});
       ballScript = ball->AddComponent<FootBallScript>();
+      ballScript->SetEnabled(false);  // only its corOrGoal is read: no exits or placements here
       goalA = s.CreateNode("goalpostA");
       goalA->SetPosition({0, 0, 120});
       goalB = s.CreateNode("goalpostB");
