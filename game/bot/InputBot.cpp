@@ -13,7 +13,7 @@
 
 namespace {
 constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
-constexpr float kShootFrom = 55.0f;
+constexpr float kShootFrom = 80.0f;
 constexpr float kChaseFrom = 22.0f;
 
 Vec3 Flat(Vec3 v) {
@@ -205,10 +205,10 @@ void InputBot::Think(Node* me) {
     const Vec3 toGoal = goal - mePos;
     if (glm::length(Flat(toGoal)) < kShootFrom && shootV) {
       Steer(toGoal);
-      if (math::Angle(Flat(me->Forward()), Flat(toGoal)) < 25.0f) Tap(cm_->shootButton_obj, Random::Range(0.3f, 0.9f));
+      if (math::Angle(Flat(me->Forward()), Flat(toGoal)) < 45.0f) Tap(cm_->shootButton_obj, Random::Range(0.3f, 0.9f));
       return;
     }
-    Node* pressure = OpponentNear(mePos + me->Forward() * 5.0f, 8.0f);
+    Node* pressure = OpponentNear(mePos + me->Forward() * 4.0f, 11.0f);
     Node* mate = MateAhead(me, 45.0f);
     if (passV && mate && (pressure || Random::Value() < 0.006f)) {
       Tap(cm_->passbutton_obj, Random::Range(0.15f, 0.45f));
@@ -221,12 +221,10 @@ void InputBot::Think(Node* me) {
       if (glm::length(away) > 1e-3f) dir = glm::normalize(dir + 0.8f * glm::normalize(away));
     }
     Steer(dir);
-    if (sprintV && !pressure && !sprintHeld_) {
+    // Sprint whenever carrying: the defenders chase at sprint speed.
+    if (sprintV && !sprintHeld_) {
       Input::Press("Fire3");
       sprintHeld_ = true;
-    } else if (sprintHeld_ && pressure) {
-      Input::Release("Fire3");
-      sprintHeld_ = false;
     }
     return;
   }

@@ -13,9 +13,9 @@ namespace layout {
 // forward behind the strikers 14/15, and 16 the goalkeeper.
 inline constexpr std::array<Vec2, 17> kSlotSpots{{
     {-48, 88}, {-17, 95}, {17, 95}, {48, 88}, {-22, 97},  // 0-4
-    {-14, 62}, {14, 62}, {0, 50}, {-50, 56}, {50, 56},   // 5-9
+    {-14, 50}, {14, 50}, {0, 40}, {-50, 44}, {50, 44},   // 5-9
     {0, 0},                                               // 10: in no formation
-    {-45, 30}, {45, 30}, {0, 34}, {-10, 22}, {10, 22},   // 11-15
+    {-45, 16}, {45, 16}, {0, 22}, {-10, 8}, {10, 8},     // 11-15
     {0, 112},                                             // 16
 }};
 inline Vec3 SlotSpot(int slot, int side) {

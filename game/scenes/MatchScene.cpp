@@ -132,8 +132,8 @@ PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int si
   Node* pickup = s.CreateNode("Pickup", root);
   auto* zone = pickup->AddComponent<SphereCollider>();
   zone->isTrigger = true;
-  zone->radius = 1.8f;
-  zone->center = {0.0f, 1.0f, 1.5f};
+  zone->radius = 2.2f;
+  zone->center = {0.0f, 1.0f, 1.8f};
   pickup->AddComponent<PlayerChildScript>();
 
   Node* hand = s.CreateNode("Hand", root);
