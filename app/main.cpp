@@ -1,28 +1,150 @@
 // The elevens program: the game in a window, or a whole match played headless.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/app/Application.h"
+#include "engine/app/Window.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Renderer.h"
 #include "game/bot/HeadlessMatch.h"
+#include "engine/uidraw/UiRenderer.h"
+#include "game/content/MatchView.h"
 #include "game/content/Teams.h"
 
 namespace {
 constexpr const char* kVersion = "0.1.0";
+using Clock = std::chrono::steady_clock;
+
+struct WindowedOptions {
+  bool bot = false;
+  std::string screenshot;
+  double at = 2.0;
+  int quality = -1;
+  long long benchmarkFrames = 0;
+  int width = 1280, height = 720;
+};
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Steps the match at 1/60 s until the given game time, then writes that frame.
+int TakeScreenshot(const WindowedOptions& w, double matchStart, MatchView& view) {
+  constexpr float kDt = 1.0f / 60.0f;
+  const long long limit = static_cast<long long>(w.at * 60.0 * 2.0) + 600;
+  long long frames = 0;
+  // Only the captured frame is drawn; the game plays the same either way.
+  view.SetDrawing(false);
+  for (;;) {
+    const bool last = Time::Now() - matchStart + kDt + 1e-6 >= w.at || frames + 1 >= limit;
+    view.SetDrawing(last);
+    Application::Step(kDt);
+    ++frames;
+    if (last || Application::QuitRequested()) break;
+  }
+  std::vector<unsigned char> rgba;
+  int width = 0, height = 0;
+  if (!Window::ReadPixels(rgba, width, height) || !WritePng(w.screenshot, rgba, width, height)) {
+    std::cerr << "elevens: could not write the screenshot to " << w.screenshot << "\n";
+    return 1;
+  }
+  Window::Present();
+  std::printf("screenshot %s: %dx%d at %.2f s of game time (%lld frames)\n", w.screenshot.c_str(), width, height,
+              Time::Now() - matchStart, frames);
+  return 0;
+}
+
+// Renders frames as fast as they come and reports the rate (median of blocks of 60).
+void Benchmark(long long frames, double firstFrameSeconds) {
+  std::vector<double> rates;
+  auto block = Clock::now();
+  long long inBlock = 0;
+  const auto start = Clock::now();
+  for (long long i = 0; i < frames && !Application::QuitRequested(); ++i) {
+    Application::Step(1.0f / 60.0f);
+    Window::Present();
+    if (++inBlock == 60) {
+      rates.push_back(60.0 / Seconds(block));
+      block = Clock::now();
+      inBlock = 0;
+    }
+  }
+  const double total = Seconds(start);
+  std::sort(rates.begin(), rates.end());
+  const double median = rates.empty() ? static_cast<double>(frames) / total : rates[rates.size() / 2];
+  const Renderer::Stats st = Renderer::LastFrame();
+  std::printf("quality %d, %dx%d: median %.1f fps (%lld frames in %.2f s), first frame %.3f s, %d draws, %d instances\n",
+              Renderer::ActiveQuality(), Window::PixelWidth(), Window::PixelHeight(), median, frames, total,
+              firstFrameSeconds, st.draws, st.instances);
+}
+
+int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time_point launched) {
+  const bool offline = !w.screenshot.empty() || w.benchmarkFrames > 0;
+  WindowSettings ws;
+  ws.width = w.width;
+  ws.height = w.height;
+  ws.hidden = !w.screenshot.empty();
+  ws.vsync = !offline;
+  if (!Window::Open(ws)) return 2;
+  if (!Renderer::Init()) {
+    std::cerr << "elevens: the renderer could not start (see the log)\n";
+    Window::Close();
+    return 2;
+  }
+  Renderer::ForceQuality(w.quality);
+  ui::InstallOnWindow();  // the display over the pitch, and mouse, touch, keys and pad
+  // Sound only for the game a person plays; captures stay silent and repeatable.
+  if (!offline && !Sound::Init(Sound::Backend::Mixer)) Log::Debug("No sound device: playing silently");
+  int rc = 0;
+  {
+    auto view = std::make_unique<MatchView>();
+    Application::Shutdown();
+    AnimationSystem::SetPosesNeeded(true);
+    MatchOptions o = match;
+    StartMatch(o, w.bot || offline);
+    const double matchStart = Time::Now();
+    if (!w.screenshot.empty()) {
+      rc = TakeScreenshot(w, matchStart, *view);
+    } else {
+      Application::Step(1.0f / 60.0f);
+      Window::Present();
+      const double first = Seconds(launched);
+      Log::Debug("First frame after " + std::to_string(first) + " s");
+      if (w.benchmarkFrames > 0)
+        Benchmark(w.benchmarkFrames, first);
+      else
+        Window::RunLoop();
+    }
+    Application::Shutdown();
+  }
+  Renderer::Shutdown();
+  Window::Close();
+  Sound::Shutdown();
+  return rc;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto launched = Clock::now();
   CLI::App app{"Elevens: an 11-a-side football match against the computer."};
   app.set_version_flag("--version", std::string("elevens ") + kVersion);
 
   std::string configDir, reportPath;
   bool headless = false;
   MatchOptions match;
+  WindowedOptions windowed;
   app.add_option("--config-dir", configDir,
                  "Folder for saved preferences (default: $ELEVENS_CONFIG_DIR, else $XDG_CONFIG_HOME/elevens)");
   app.add_flag("--headless", headless, "Play a whole match without window, GPU or sound: a bot plays your team");
@@ -33,9 +155,20 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 4));
   app.add_option("--frames", match.maxFrames, "Headless: stop after this many frames")->check(CLI::PositiveNumber);
   app.add_option("--frame-time", match.frameTime, "Headless: seconds per frame")->check(CLI::Range(0.001f, 0.1f));
-  app.add_flag("--skip", match.pressSkip, "Headless: the bot skips the cinematic views");
+  app.add_flag("--skip", match.pressSkip, "The bot skips the cinematic views");
   app.add_flag("--trace", match.trace, "Headless: print the match's events as they happen");
   app.add_option("--report", reportPath, "Headless: write the match report as JSON to this file");
+  app.add_flag("--bot", windowed.bot, "Window: let the bot play your team (to watch a match)");
+  app.add_option("--screenshot", windowed.screenshot,
+                 "Play the seeded match with the bot in an off-screen window and write the frame at --at as PNG");
+  app.add_option("--at", windowed.at, "Screenshot: seconds of game time into the match")->check(CLI::Range(0.0, 7200.0));
+  app.add_option("--quality", windowed.quality, "Window: graphics quality 0 low, 1 medium, 2 high (default: saved)")
+      ->check(CLI::Range(0, 2));
+  app.add_option("--benchmark-frames", windowed.benchmarkFrames,
+                 "Window: render this many frames as fast as possible with the bot, print the frame rate, quit")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
+  app.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
 
   try {
     app.parse(argc, argv);
@@ -48,14 +181,10 @@ int main(int argc, char** argv) {
   }
 
   Prefs::Open(configDir.empty() ? Prefs::DefaultFolder() : configDir);
-
-  if (!headless) {
-    // The windowed game arrives with the renderer; until then say so plainly.
-    std::cerr << "elevens: the windowed game is not available in this build yet; "
-                 "run with --headless to play a match without a window.\n";
-    return 2;
-  }
   Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
+
+  if (!headless) return RunWindowed(match, windowed, launched);
+
   const MatchReport report = PlayHeadlessMatch(match);
   std::printf("%s\n", report.Summary().c_str());
   if (!reportPath.empty()) {

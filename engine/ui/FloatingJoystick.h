@@ -4,6 +4,7 @@
 // feed the same values through SetInput.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -20,6 +21,24 @@ class FloatingJoystick : public Component {
   }
   void ClearInput() { value_ = Vec2(0.0f); }
 
+  // Touch zone and size, in reference canvas units: a finger or the mouse going down in
+  // the left `zoneWidth` fraction of the screen places the stick there.
+  float zoneWidth = 0.5f;
+  float radius = 120.0f;
+  // Drawing state, written by the input system: where the stick sits and whether a
+  // pointer holds it.
+  bool held = false;
+  Vec2 origin{0.0f};
+
+  void OnEnable() override { Registry().push_back(this); }
+  void OnDisable() override { std::erase(Registry(), this); }
+  // The enabled joysticks, most recently enabled last.
+  static FloatingJoystick* Current() { return Registry().empty() ? nullptr : Registry().back(); }
+
  private:
+  static std::vector<FloatingJoystick*>& Registry() {
+    static std::vector<FloatingJoystick*> all;
+    return all;
+  }
   Vec2 value_{0.0f};
 };

@@ -1,16 +1,27 @@
 #include "game/scenes/MatchHud.h"
 
+#include <SDL_gamecontroller.h>
+#include <SDL_scancode.h>
+
 #include <functional>
 #include <string>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/input/PlayerInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/MiniMap.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/ball/SelfDestroyer.h"
+#include "game/content/HudArt.h"
 #include "game/content/MatchArt.h"
+#include "game/content/Teams.h"
 #include "game/match/ControlManager.h"
+#include "game/match/GameManager.h"
+#include "game/model/Match.h"
 #include "game/players/PlayerScript.h"
 
 namespace scenes {
@@ -37,11 +48,101 @@ Node* ClickButton(Scene& s, const std::string& name, Node* parent, std::function
   n->AddComponent<Button>()->onClick.push_back(std::move(click));
   return n;
 }
+
+// ---- looks: where each widget sits on the 1920x1080 canvas and how it is painted ----
+const Vec2 kTop{0.5f, 0.0f}, kTopRight{1.0f, 0.0f}, kTopLeft{0.0f, 0.0f}, kBottomRight{1.0f, 1.0f},
+    kBottom{0.5f, 1.0f}, kCentre{0.5f, 0.5f};
+
+RectTransform* Place(Node* n, Vec2 anchor, Vec2 pos, Vec2 size) {
+  auto* rt = n->GetComponent<RectTransform>();
+  if (!rt) rt = n->AddComponent<RectTransform>();
+  rt->Place(anchor, pos, size);
+  return rt;
+}
+RectTransform* Fill(Node* n, float inset = 0.0f) {
+  auto* rt = n->GetComponent<RectTransform>();
+  if (!rt) rt = n->AddComponent<RectTransform>();
+  rt->Stretch(inset);
+  return rt;
+}
+Image* Paint(Node* n, Vec4 color, const Sprite* sprite = nullptr) {
+  auto* img = n->GetComponent<Image>();
+  if (!img) img = n->AddComponent<Image>();
+  img->color = color;
+  img->sprite = sprite;
+  return img;
+}
+// A large round touch button, placed from the bottom-right corner by its centre.
+void RoundButton(Node* n, art::Icon icon, Vec2 centreFromCorner, float diameter) {
+  auto* rt = Place(n, kBottomRight, centreFromCorner, {diameter, diameter});
+  rt->pivot = kCentre;
+  Paint(n, Vec4(1.0f), &art::ButtonIcon(icon));
+}
+// A wide labelled button of a panel.
+void PanelButton(Node* n, Vec2 pos, Vec2 size, Vec4 color) {
+  Place(n, kCentre, pos, size);
+  Paint(n, color);
+}
+void LabelFill(Text* t) {
+  if (t) Fill(t->GetNode());
+}
+const Vec4 kPanelBackdrop{0.0f, 0.0f, 0.0f, 0.62f};
+const Vec4 kPanelButton{0.12f, 0.35f, 0.75f, 0.95f};
+
+// Keys and pad buttons of the match: they press the buttons on show.
+std::vector<ControlBinding> MatchBindings() {
+  std::vector<ControlBinding> b;
+  b.push_back({"Space / pad A   shoot", {SDL_SCANCODE_SPACE}, {SDL_CONTROLLER_BUTTON_A}, "ShootButton", "Jump", false});
+  b.push_back({"J / Enter / pad X   pass", {SDL_SCANCODE_J, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
+               {SDL_CONTROLLER_BUTTON_X}, "PassButton", "Pass", false});
+  b.push_back({"Left Shift / right shoulder   sprint", {SDL_SCANCODE_LSHIFT}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+               "SprintButton", "Fire3", false});
+  b.push_back({"Q / pad B   switch footballer", {SDL_SCANCODE_Q}, {SDL_CONTROLLER_BUTTON_B}, "SelectButton", "", false});
+  b.push_back({"E / left shoulder   chase the ball", {SDL_SCANCODE_E}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}, "ChaseButton", "", false});
+  b.push_back({"T / pad Y   throw in", {SDL_SCANCODE_T}, {SDL_CONTROLLER_BUTTON_Y}, "ThrowInButton", "", false});
+  b.push_back({"Escape / P / Start   pause", {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P}, {SDL_CONTROLLER_BUTTON_START},
+               "PauseButton", "", true});
+  // Panels: Enter and pad A take the panel's main button when it is the one on show.
+  b.push_back({"Enter / pad A on a panel   resume, continue, skip", {}, {}, "", "", false});
+  b.push_back({"", {SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE}, {SDL_CONTROLLER_BUTTON_A}, "ResumeButton", "", false});
+  b.push_back({"", {SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE}, {SDL_CONTROLLER_BUTTON_A}, "ContinueButton", "", false});
+  b.push_back({"", {SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE}, {SDL_CONTROLLER_BUTTON_A}, "SkipButton", "", false});
+  return b;
+}
+
+Vec4 Kit(const std::string& teamName, int fallback) {
+  int i = art::TeamIndex(teamName);
+  if (i < 0) i = fallback;
+  const Vec3 c = teams::kTeams[static_cast<size_t>(i)].shirt;
+  return {c, 1.0f};
+}
 }  // namespace
 
 void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScript*, 11>& teamA) {
   ControlManager* c = &cm;
   Node* canvas = scene.CreateNode("Canvas");
+  canvas->AddComponent<Canvas>();
+  Fill(canvas);
+  const GameManager* gm = GameManager::Instance();
+  const std::string nameA = gm ? gm->TeamAName : std::string(teams::kTeams[teams::kDefaultA].name);
+  const std::string nameB = gm ? gm->TeamBName : std::string(teams::kTeams[teams::kDefaultB].name);
+
+  // Radar of the whole pitch, top left: both teams in their kit colours, the ball, and a
+  // ring round the current footballer.
+  Node* radar = scene.CreateNode("Radar", canvas);
+  Place(radar, kTopLeft, {24.0f, 24.0f}, {390.0f, 236.0f});
+  auto* map = radar->AddComponent<MiniMap>();
+  map->worldMin = {-match::kSideLineX, -match::kGoalLineZ};
+  map->worldMax = {match::kSideLineX, match::kGoalLineZ};
+  const Vec4 kitA = Kit(nameA, teams::kDefaultA), kitB = Kit(nameB, teams::kDefaultB);
+  for (int i = 0; i < match::kPlayersPerTeam; ++i) map->Add("TeamA_" + std::to_string(i), kitA, 14.0f);
+  for (int i = 0; i < match::kPlayersPerTeam; ++i) map->Add("TeamB_" + std::to_string(i), kitB, 14.0f);
+  map->Add("Ball", {1.0f, 1.0f, 1.0f, 1.0f}, 9.0f);
+  map->Add("CurrentPlayerIndicator", {1.0f, 0.95f, 0.2f, 1.0f}, 26.0f, true);
+  // The score bar behind the clock and the scores.
+  Node* bar = scene.CreateNode("ScoreBar", canvas);
+  Place(bar, kTop, {0.0f, 18.0f}, {560.0f, 72.0f});
+  Paint(bar, {0.02f, 0.04f, 0.10f, 0.72f});
 
   // Scoreboard.
   cm.timeText = Label(scene, "Clock", canvas, "00:00");
@@ -53,6 +154,37 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   cm.TeamBImage = scene.CreateNode("TeamBBadge", canvas)->AddComponent<Image>();
   Text* youLabel = Label(scene, "TeamALabel", canvas, "TEAM A [YOU]", 22.0f);
   Text* themLabel = Label(scene, "TeamBLabel", canvas, "TEAM B", 22.0f);
+  Place(cm.timeText->GetNode(), kTop, {0.0f, 18.0f}, {180.0f, 72.0f});
+  cm.timeText->fontSize = 44.0f;
+  cm.timeText->color = {1.0f, 0.95f, 0.55f, 1.0f};
+  Place(cm.yourScoreText->GetNode(), kTop, {-145.0f, 18.0f}, {90.0f, 72.0f});
+  Place(cm.oppScoreText->GetNode(), kTop, {145.0f, 18.0f}, {90.0f, 72.0f});
+  cm.yourScoreText->fontSize = cm.oppScoreText->fontSize = 48.0f;
+  Place(cm.TeamAImage->GetNode(), kTop, {-236.0f, 18.0f}, {64.0f, 72.0f});
+  Place(cm.TeamBImage->GetNode(), kTop, {236.0f, 18.0f}, {64.0f, 72.0f});
+  // Badges from the kit colours when the menu has none to give.
+  if (GameManager* g = GameManager::Instance()) {
+    if (!g->TeamASprite) g->TeamASprite = &art::TeamBadge(nameA);
+    if (!g->TeamBSprite) g->TeamBSprite = &art::TeamBadge(nameB);
+  }
+  cm.TeamAImage->sprite = &art::TeamBadge(nameA);
+  cm.TeamBImage->sprite = &art::TeamBadge(nameB);
+  {
+    auto* rt = Place(cm.TeamAName->GetNode(), kTop, {-280.0f, 14.0f}, {420.0f, 48.0f});
+    rt->pivot = {1.0f, 0.0f};
+    cm.TeamAName->align = Text::Align::Right;
+    rt = Place(cm.TeamBName->GetNode(), kTop, {280.0f, 14.0f}, {420.0f, 48.0f});
+    rt->pivot = {0.0f, 0.0f};
+    cm.TeamBName->align = Text::Align::Left;
+    rt = Place(youLabel->GetNode(), kTop, {-280.0f, 60.0f}, {420.0f, 34.0f});
+    rt->pivot = {1.0f, 0.0f};
+    youLabel->align = Text::Align::Right;
+    youLabel->color = {0.8f, 0.9f, 1.0f, 1.0f};
+    rt = Place(themLabel->GetNode(), kTop, {280.0f, 60.0f}, {420.0f, 34.0f});
+    rt->pivot = {0.0f, 0.0f};
+    themLabel->align = Text::Align::Left;
+    themLabel->color = {0.8f, 0.9f, 1.0f, 1.0f};
+  }
 
   // The six in-match buttons and the pause button.
   cm.shootButton_obj = HoldButton(scene, "ShootButton", canvas, [c] { c->KickHold(); }, [c] { c->kick(); });
@@ -63,22 +195,49 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   cm.chaseButton_Obj = HoldButton(scene, "ChaseButton", canvas, [c] { c->ChaseHold(); }, [c] { c->ChaseRelease(); });
   cm.throwInButton_Obj =
       HoldButton(scene, "ThrowInButton", canvas, [c] { c->ThrowInHold(); }, [c] { c->ThrowInRelease(); });
-  ClickButton(scene, "PauseButton", canvas, [c] { c->PauseButton(); });
+  Node* pause = ClickButton(scene, "PauseButton", canvas, [c] { c->PauseButton(); });
+  // Bottom right, within reach of the right thumb: shoot biggest at the corner.
+  RoundButton(cm.shootButton_obj, art::Icon::Shoot, {-170.0f, -170.0f}, 230.0f);
+  RoundButton(cm.passbutton_obj, art::Icon::Pass, {-420.0f, -140.0f}, 180.0f);
+  RoundButton(cm.Sprintbutton_obj, art::Icon::Sprint, {-150.0f, -420.0f}, 180.0f);
+  RoundButton(cm.SelectButton_obj, art::Icon::Select, {-630.0f, -120.0f}, 160.0f);
+  RoundButton(cm.chaseButton_Obj, art::Icon::Chase, {-390.0f, -360.0f}, 180.0f);
+  RoundButton(cm.throwInButton_Obj, art::Icon::ThrowIn, {-620.0f, -330.0f}, 180.0f);
+  Place(pause, kTopRight, {-30.0f, 24.0f}, {110.0f, 110.0f})->pivot = {1.0f, 0.0f};
+  Paint(pause, Vec4(1.0f), &art::ButtonIcon(art::Icon::Pause));
 
   // One strike gauge, shown by whichever footballer prepares a strike.
   Node* gauge = scene.CreateNode("PowerSlider", canvas);
   auto* slider = gauge->AddComponent<Slider>();
   slider->maxValue = 1.5f;
   gauge->SetActive(false);
+  Place(gauge, kBottomRight, {-390.0f, -560.0f}, {560.0f, 44.0f})->pivot = kCentre;
   for (PlayerScript* p : teamA) p->powerSlider = slider;
 
   // Cinematic view with its skip button, and the flash that starts a skip.
   cm.cinemaView = scene.CreateNode("CinemaView", canvas);
   Node* skip = ClickButton(scene, "SkipButton", cm.cinemaView, [c] { c->SkipButton(); });
   Text* skipLabel = Label(scene, "SkipLabel", skip, "SKIP");
+  Fill(cm.cinemaView);
+  {
+    // Letterbox bars say "cinematic"; the skip button sits bottom centre.
+    Node* topBar = scene.CreateNode("LetterboxTop", cm.cinemaView);
+    Place(topBar, kTop, {0.0f, 0.0f}, {4000.0f, 110.0f});
+    Paint(topBar, {0.0f, 0.0f, 0.0f, 0.85f});
+    Node* bottomBar = scene.CreateNode("LetterboxBottom", cm.cinemaView);
+    Place(bottomBar, kBottom, {0.0f, 0.0f}, {4000.0f, 110.0f});
+    Paint(bottomBar, {0.0f, 0.0f, 0.0f, 0.85f});
+    Place(skip, kBottom, {0.0f, -130.0f}, {340.0f, 96.0f});
+    Paint(skip, {0.95f, 0.95f, 0.95f, 0.92f});
+    LabelFill(skipLabel);
+    skipLabel->color = {0.05f, 0.05f, 0.1f, 1.0f};
+    skipLabel->fontSize = 40.0f;
+  }
   cm.FlashObj = scene.CreateNode("Flash", canvas);
   cm.FlashObj->AddComponent<SelfDestroyer>()->dietimer = 0.4f;
   cm.FlashObj->SetActive(false);
+  Fill(cm.FlashObj);
+  Paint(cm.FlashObj, {1.0f, 1.0f, 1.0f, 0.75f});
 
   // Pause panel.
   cm.pausePanelObj = scene.CreateNode("PausePanel", canvas);
@@ -89,6 +248,15 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   Node* home = ClickButton(scene, "HomeButton", cm.pausePanelObj, [c] { c->Home(); });
   cm.ExtraCOnvText2 = Label(scene, "HomeLabel", home, "HOME");
   cm.pausePanelObj->SetActive(false);
+  Fill(cm.pausePanelObj)->blocksPointer = true;
+  Paint(cm.pausePanelObj, kPanelBackdrop);
+  PanelButton(resume, {0.0f, -150.0f}, {480.0f, 110.0f}, kPanelButton);
+  PanelButton(restart, {0.0f, 0.0f}, {480.0f, 110.0f}, kPanelButton);
+  PanelButton(home, {0.0f, 150.0f}, {480.0f, 110.0f}, kPanelButton);
+  for (Text* t : {resumeLabel, cm.ExtraCOnvText1, cm.ExtraCOnvText2}) {
+    LabelFill(t);
+    t->fontSize = 44.0f;
+  }
 
   // Half-time panel.
   cm.HalftimeObj = scene.CreateNode("HalftimePanel", canvas);
@@ -96,20 +264,39 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   Node* cont = ClickButton(scene, "ContinueButton", cm.HalftimeObj, [c] { c->CanReadyCHeck(); });
   Text* startLabel = Label(scene, "StartLabel", cont, "START");
   cm.HalftimeObj->SetActive(false);
+  Fill(cm.HalftimeObj)->blocksPointer = true;
+  Paint(cm.HalftimeObj, kPanelBackdrop);
+  Place(halfLabel->GetNode(), kCentre, {0.0f, -130.0f}, {900.0f, 120.0f});
+  halfLabel->fontSize = 72.0f;
+  PanelButton(cont, {0.0f, 90.0f}, {480.0f, 120.0f}, {0.10f, 0.60f, 0.25f, 0.95f});
+  LabelFill(startLabel);
+  startLabel->fontSize = 48.0f;
 
   // Result page.
   cm.ResultPAge = scene.CreateNode("ResultPage", canvas);
   cm.ResultText = Label(scene, "ResultText", cm.ResultPAge, "", 64.0f);
   cm.statusImage = scene.CreateNode("ResultPicture", cm.ResultPAge)->AddComponent<Image>();
-  ClickButton(scene, "ResultRestartButton", cm.ResultPAge, [c] { c->RestartButton(); });
-  ClickButton(scene, "ResultHomeButton", cm.ResultPAge, [c] { c->Home(); });
+  Node* again = ClickButton(scene, "ResultRestartButton", cm.ResultPAge, [c] { c->RestartButton(); });
+  Node* leave = ClickButton(scene, "ResultHomeButton", cm.ResultPAge, [c] { c->Home(); });
   cm.ResultPAge->SetActive(false);
+  Fill(cm.ResultPAge)->blocksPointer = true;
+  Paint(cm.ResultPAge, {0.0f, 0.0f, 0.0f, 0.75f});
+  Place(cm.ResultText->GetNode(), kCentre, {0.0f, -290.0f}, {1000.0f, 120.0f});
+  Place(cm.statusImage->GetNode(), kCentre, {0.0f, -40.0f}, {300.0f, 300.0f});
+  cm.statusImage->color = {0.95f, 0.80f, 0.25f, 1.0f};  // shown as it is when the picture has no pixels
+  Place(again, kCentre, {-140.0f, 240.0f}, {170.0f, 170.0f});
+  Paint(again, Vec4(1.0f), &art::ButtonIcon(art::Icon::Restart));
+  Place(leave, kCentre, {140.0f, 240.0f}, {170.0f, 170.0f});
+  Paint(leave, Vec4(1.0f), &art::ButtonIcon(art::Icon::Home));
   cm.winSprite = &art::WinPicture();
   cm.lossSprite = &art::LossPicture();
   cm.TieSprite = &art::TiePicture();
 
   cm.AdsPanel = scene.CreateNode("AdsPanel", canvas);
   cm.AdsPanel->SetActive(false);
+  Place(cm.AdsPanel, kCentre, {0.0f, 0.0f}, {900.0f, 220.0f})->blocksPointer = true;
+  Paint(cm.AdsPanel, {0.05f, 0.05f, 0.08f, 0.95f});
+  LabelFill(Label(scene, "AdsLabel", cm.AdsPanel, "ADVERTISEMENT", 44.0f));
 
   // The marker drawn under the current footballer: a world object, not a widget.
   cm.currplayerIndi = scene.CreateNode("CurrentPlayerIndicator");
@@ -120,5 +307,6 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   const auto& fonts = art::LanguageFonts();
   cm.fonts.assign(fonts.begin(), fonts.end());
   cm.MatchLength = 5400.0f;
+  PlayerInput::Get().SetBindings(MatchBindings());
 }
 }  // namespace scenes

@@ -1,0 +1,42 @@
+#pragma once
+// The game window: SDL2 with an OpenGL 3.3 core context (shaders written in the subset
+// that also compiles as GLSL ES 3.00). Owns the SDL event pump and hands every event to
+// the listeners (UI, input), then runs the frame loop.
+#include <functional>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+struct WindowSettings {
+  std::string title = "Elevens";
+  int width = 1280;
+  int height = 720;
+  bool vsync = true;
+  bool fullscreen = false;
+  bool hidden = false;  // off-screen runs (screenshots under Xvfb)
+};
+
+class Window {
+ public:
+  // False (and one line on standard error) when there is no display or no GL 3.3.
+  static bool Open(const WindowSettings& settings);
+  static void Close();
+  static bool IsOpen();
+  // Drawable size in pixels (high-DPI aware) and the window's size in screen points.
+  static int PixelWidth();
+  static int PixelHeight();
+  static void SetFullscreen(bool on);
+  static bool IsFullscreen();
+  static bool HasFocus();
+  // Listeners get every SDL event, in the order they were added; returns an id for removal.
+  static int AddEventListener(std::function<void(const SDL_Event&)> listener);
+  static void RemoveEventListener(int id);
+  // Pumps events (PollInput time) and swaps buffers after rendering.
+  static void PumpEvents();
+  static void Present();
+  // Reads the last rendered frame as RGBA8, top row first.
+  static bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
+  // Runs frames until quit, honouring vsync or Time::TargetFrameRate when vsync is off.
+  static void RunLoop();
+};

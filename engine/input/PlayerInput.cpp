@@ -1,0 +1,379 @@
+#include "engine/input/PlayerInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Overlays.h"
+#include "engine/ui/Widgets.h"
+
+namespace {
+constexpr int64_t kMousePointer = -1;
+// Sources of held bindings: keys and pad buttons live in separate ranges.
+int64_t KeySource(int scancode) { return 1'000'000 + scancode; }
+int64_t PadSource(int which, int button) { return 2'000'000 + static_cast<int64_t>(which) * 1000 + button; }
+
+bool Usable(const Button* b) {
+  if (!b || !b->interactable || !b->IsEnabled()) return false;
+  const Node* n = b->GetNode();
+  return n && n->ActiveInHierarchy();
+}
+
+// Arrow keys and WASD: right/left/down/up as (x, y) with y up.
+bool AxisOf(int sc, Vec2& dir) {
+  switch (sc) {
+    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: dir = {1, 0}; return true;
+    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: dir = {-1, 0}; return true;
+    case SDL_SCANCODE_UP: case SDL_SCANCODE_W: dir = {0, 1}; return true;
+    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: dir = {0, -1}; return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+PlayerInput& PlayerInput::Get() {
+  static PlayerInput input;
+  static bool added = false;
+  if (!added) {
+    World::Get().AddSystem(&input);
+    added = true;
+  }
+  return input;
+}
+
+void PlayerInput::SetScreenSize(float w, float h) {
+  if (w > 0.0f && h > 0.0f) screen_ = {w, h};
+}
+
+void PlayerInput::SetBindings(std::vector<ControlBinding> bindings) {
+  ReleaseAll();
+  bindings_ = std::move(bindings);
+  ui::Overlays::helpLines.clear();
+  ui::Overlays::helpLines.push_back("Arrows / WASD / left stick / drag left side   move");
+  for (const auto& b : bindings_)
+    if (!b.label.empty()) ui::Overlays::helpLines.push_back(b.label);
+  ui::Overlays::helpLines.push_back("F3   frame time      H / F1   this help");
+}
+
+void PlayerInput::Reset() {
+  pointers_.clear();
+  held_.clear();
+  axisKeys_.clear();
+  pad_ = Vec2(0.0f);
+}
+
+bool PlayerInput::HeldByKey(const Node* n) const {
+  for (const auto& [src, h] : held_)
+    if (h.buttonNode.Get() == n && n) return true;
+  return false;
+}
+
+void PlayerInput::PollInput() {
+  if (!pumpEvents_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+Vec2 PlayerInput::MouseToCanvas(float x, float y) const {
+  const float s = ui::CanvasScale(screen_.x, screen_.y);
+  return {x / s, y / s};
+}
+
+void PlayerInput::HandleEvent(const SDL_Event& e) {
+  const Vec2 canvas = CanvasSize();
+  switch (e.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse is handled as itself
+      const Vec2 at{e.tfinger.x * canvas.x, e.tfinger.y * canvas.y};
+      const auto id = static_cast<int64_t>(e.tfinger.fingerId) & 0x7fffffffffffLL;
+      if (e.type == SDL_FINGERDOWN) PointerDown(id, at);
+      else if (e.type == SDL_FINGERMOTION) PointerMove(id, at);
+      else PointerUp(id, at);
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      if (e.type == SDL_MOUSEBUTTONDOWN) PointerDown(kMousePointer, MouseToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      else PointerUp(kMousePointer, MouseToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      return;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      PointerMove(kMousePointer, MouseToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const int sc = e.key.keysym.scancode;
+      const bool down = e.type == SDL_KEYDOWN;
+      if (down && e.key.repeat) return;
+      if (down && sc == SDL_SCANCODE_F3) ui::Overlays::showFrameRate = !ui::Overlays::showFrameRate;
+      if (down && (sc == SDL_SCANCODE_H || sc == SDL_SCANCODE_F1)) ui::Overlays::showHelp = !ui::Overlays::showHelp;
+      KeyAxes(sc, down);
+      if (!down) {
+        BindingUp(KeySource(sc));
+        return;
+      }
+      // The first binding of the key whose button is on show takes it.
+      for (int i = 0; i < static_cast<int>(bindings_.size()); ++i) {
+        const auto& keys = bindings_[static_cast<size_t>(i)].keys;
+        if (std::find(keys.begin(), keys.end(), sc) != keys.end() && BindingDown(KeySource(sc), i)) break;
+      }
+      return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const int which = e.cbutton.which, button = e.cbutton.button;
+      if (e.type == SDL_CONTROLLERBUTTONUP) {
+        BindingUp(PadSource(which, button));
+        return;
+      }
+      for (int i = 0; i < static_cast<int>(bindings_.size()); ++i) {
+        const auto& pads = bindings_[static_cast<size_t>(i)].padButtons;
+        if (std::find(pads.begin(), pads.end(), button) != pads.end() && BindingDown(PadSource(which, button), i)) break;
+      }
+      return;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad_.x = v;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad_.y = -v;  // SDL's y grows downwards
+      else return;
+      ApplyAxes();
+      return;
+    }
+    case SDL_CONTROLLERDEVICEADDED: {
+      if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+      SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+      if (!pad) {
+        Log::Debug(std::string("Input: cannot open game controller ") + std::to_string(e.cdevice.which) + ": " + SDL_GetError());
+        return;
+      }
+      const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      if (pads_.count(id)) SDL_GameControllerClose(pad);
+      else pads_[id] = pad;
+      Log::Debug(std::string("Input: game controller connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+      return;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      const int id = e.cdevice.which;
+      if (auto it = pads_.find(id); it != pads_.end()) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+        pads_.erase(it);
+      }
+      // A pad pulled out mid-press lets go of everything it held.
+      std::vector<int64_t> drop;
+      for (const auto& [src, h] : held_)
+        if (src >= PadSource(id, 0) && src < PadSource(id, 1000)) drop.push_back(src);
+      for (int64_t s : drop) BindingUp(s);
+      pad_ = Vec2(0.0f);
+      ApplyAxes();
+      return;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusLost();
+      else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        SetScreenSize(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
+      return;
+    default: return;
+  }
+}
+
+void PlayerInput::PointerDown(int64_t id, Vec2 at) {
+  if (pointers_.count(id)) PointerUp(id, at);  // a lost up event: start over
+  ui::CollectVisible(CanvasSize(), items_);
+  Pointer p;
+  bool decided = false;
+  for (auto it = items_.rbegin(); it != items_.rend() && !decided; ++it) {
+    if (!it->rect.Contains(at)) continue;
+    if (auto* b = it->node->GetComponent<Button>(); Usable(b)) {
+      p.kind = Pointer::Press;
+      p.button = b;
+      p.buttonNode = it->node;
+      b->Press();
+      decided = true;
+    } else if (auto* rt = it->node->GetComponent<RectTransform>(); rt && rt->blocksPointer) {
+      p.kind = Pointer::Blocked;
+      decided = true;
+    }
+  }
+  if (!decided) {
+    FloatingJoystick* stick = FloatingJoystick::Current();
+    bool stickFree = stick && stick->IsActiveAndEnabled();
+    for (const auto& [pid, other] : pointers_)
+      if (other.kind == Pointer::Stick) stickFree = false;
+    if (stickFree && at.x <= CanvasSize().x * stick->zoneWidth) {
+      p.kind = Pointer::Stick;
+      p.stick = stick;
+      stick->held = true;
+      stick->origin = at;
+      stick->SetInput(0.0f, 0.0f);
+    }
+  }
+  pointers_[id] = p;
+}
+
+void PlayerInput::PointerMove(int64_t id, Vec2 at) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end() || it->second.kind != Pointer::Stick) return;
+  FloatingJoystick* stick = it->second.stick.Get();
+  if (!stick) return;
+  const float r = stick->radius > 0.0f ? stick->radius : 120.0f;
+  const Vec2 d = (at - stick->origin) / r;
+  stick->SetInput(d.x, -d.y);  // screen y grows downwards, the stick's up is +vertical
+}
+
+void PlayerInput::PointerUp(int64_t id, Vec2 at) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  const Pointer p = it->second;
+  pointers_.erase(it);
+  if (p.kind == Pointer::Stick) {
+    if (FloatingJoystick* stick = p.stick.Get()) {
+      stick->held = false;
+      stick->ClearInput();
+    }
+    ApplyAxes();
+  } else if (p.kind == Pointer::Press) {
+    Button* b = p.button.Get();
+    if (!b) return;
+    b->Release();
+    UiRect r;
+    Node* n = p.buttonNode.Get();
+    if (!b->onClick.empty() && n && n->ActiveInHierarchy() && ui::RectOf(n, CanvasSize(), r) && r.Contains(at)) b->Click();
+  }
+}
+
+bool PlayerInput::OnShow(Node* n) {
+  Button* b = n ? n->GetComponent<Button>() : nullptr;
+  if (!Usable(b)) return false;
+  // A panel drawn over the button hides it from keys as it does from fingers.
+  ui::CollectVisible(CanvasSize(), items_);
+  size_t at = items_.size();
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].node == n) at = i;
+  if (at == items_.size()) return true;  // not on a canvas: nothing can cover it
+  const UiRect r = items_[at].rect;
+  for (size_t i = at + 1; i < items_.size(); ++i) {
+    const auto* rt = items_[i].node->GetComponent<RectTransform>();
+    if (!rt || !rt->blocksPointer || items_[i].node->IsChildOf(n)) continue;
+    const UiRect& o = items_[i].rect;
+    if (o.x < r.x + r.w && r.x < o.x + o.w && o.y < r.y + r.h && r.y < o.y + o.h) return false;
+  }
+  return true;
+}
+
+bool PlayerInput::BindingDown(int64_t source, int index) {
+  if (held_.count(source)) return true;
+  const ControlBinding& bind = bindings_[static_cast<size_t>(index)];
+  if (bind.keys.empty() && bind.padButtons.empty()) return false;
+  Node* n = bind.buttonNode.empty() ? nullptr : Node::Find(bind.buttonNode);
+  Button* b = n ? n->GetComponent<Button>() : nullptr;
+  if (!bind.buttonNode.empty() && !OnShow(n)) return false;  // not on show: the key does nothing
+  Held h;
+  h.binding = index;
+  h.buttonNode = n;
+  if (!bind.namedInput.empty()) {
+    Input::Press(bind.namedInput);
+    h.named = true;
+  } else if (b) {
+    b->Press();
+    h.button = b;
+  }
+  held_[source] = h;
+  return true;
+}
+
+void PlayerInput::BindingUp(int64_t source) {
+  auto it = held_.find(source);
+  if (it == held_.end()) return;
+  const Held h = it->second;
+  held_.erase(it);
+  const ControlBinding& bind = bindings_[static_cast<size_t>(h.binding)];
+  if (h.named) {
+    Input::Release(bind.namedInput);
+  } else if (Button* b = h.button.Get()) {
+    b->Release();
+    Node* n = h.buttonNode.Get();
+    if (!b->onClick.empty() && n && n->ActiveInHierarchy()) b->Click();
+  }
+}
+
+void PlayerInput::KeyAxes(int sc, bool down) {
+  Vec2 dir;
+  if (!AxisOf(sc, dir)) return;
+  std::erase(axisKeys_, sc);
+  if (down) axisKeys_.push_back(sc);
+  ApplyAxes();
+}
+
+void PlayerInput::ApplyAxes() {
+  FloatingJoystick* stick = FloatingJoystick::Current();
+  if (!stick) return;
+  for (const auto& [id, p] : pointers_)
+    if (p.kind == Pointer::Stick) return;  // a finger on the stick wins
+  Vec2 keys{0.0f};
+  for (int sc : axisKeys_) {
+    Vec2 d;
+    if (AxisOf(sc, d)) keys += d;
+  }
+  keys = glm::clamp(keys, Vec2(-1.0f), Vec2(1.0f));
+  if (keys != Vec2(0.0f)) {
+    stick->SetInput(keys.x, keys.y);
+    return;
+  }
+  Vec2 pad = pad_;
+  const float len = glm::length(pad);
+  if (len < padDeadZone) pad = Vec2(0.0f);
+  else pad *= (len - padDeadZone) / (1.0f - padDeadZone) / len;
+  stick->SetInput(pad.x, pad.y);
+}
+
+void PlayerInput::ReleaseAll() {
+  std::vector<int64_t> sources;
+  for (const auto& [s, h] : held_) sources.push_back(s);
+  for (int64_t s : sources) {
+    auto it = held_.find(s);
+    if (it == held_.end()) continue;
+    const Held h = it->second;
+    held_.erase(it);
+    if (h.named && h.binding >= 0 && h.binding < static_cast<int>(bindings_.size()))
+      Input::Release(bindings_[static_cast<size_t>(h.binding)].namedInput);
+    else if (Button* b = h.button.Get())
+      b->Release();
+  }
+  for (auto& [id, p] : pointers_) {
+    if (p.kind == Pointer::Press) {
+      if (Button* b = p.button.Get()) b->Release();
+    } else if (p.kind == Pointer::Stick) {
+      if (FloatingJoystick* s = p.stick.Get()) {
+        s->held = false;
+        s->ClearInput();
+      }
+    }
+  }
+  pointers_.clear();
+  axisKeys_.clear();
+  pad_ = Vec2(0.0f);
+  ApplyAxes();
+}
+
+void PlayerInput::FocusLost() {
+  ReleaseAll();  // nothing stays held while the window is away
+  for (const ControlBinding& bind : bindings_) {
+    if (!bind.onFocusLost || bind.buttonNode.empty()) continue;
+    Node* n = Node::Find(bind.buttonNode);
+    Button* b = n ? n->GetComponent<Button>() : nullptr;
+    if (!OnShow(n)) continue;
+    b->Press();
+    b->Release();
+    b->Click();
+  }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Turns the window's SDL events into the game's controls: the floating joystick (touch,
+// mouse, arrows/WASD, the pad's left stick), the on-screen buttons (touch and mouse on
+// their rectangles, keys and pad buttons bound to them by name) and the named inputs.
+// Keys and pad buttons act only on buttons on show, so the player can only do what the
+// screen offers.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/System.h"
+#include "engine/ui/Canvas.h"
+
+union SDL_Event;
+class Button;
+class FloatingJoystick;
+
+struct ControlBinding {
+  std::string label;            // the help card's line, e.g. "Space  shoot"
+  std::vector<int> keys;        // SDL scancodes
+  std::vector<int> padButtons;  // SDL game-controller buttons
+  std::string buttonNode;       // the on-screen button it stands for (acts only while shown)
+  // When set, the control is driven through this named input instead of pressing the
+  // button itself, so a listener of both never hears one key twice.
+  std::string namedInput;
+  bool onFocusLost = false;     // clicked when the window loses focus (pause)
+};
+
+class PlayerInput final : public System {
+ public:
+  // The one instance; it joins the frame on first use.
+  static PlayerInput& Get();
+
+  void HandleEvent(const SDL_Event& e);
+  // Size of the screen in the units of mouse coordinates (window points).
+  void SetScreenSize(float width, float height);
+  Vec2 CanvasSize() const { return ui::CanvasSize(screen_.x, screen_.y); }
+  void SetBindings(std::vector<ControlBinding> bindings);
+  const std::vector<ControlBinding>& Bindings() const { return bindings_; }
+  // Without a window, read SDL's event queue at input time (tests, tools).
+  void SetPumpEvents(bool on) { pumpEvents_ = on; }
+  // Forgets held keys, pointers and pads without releasing anything (scene changes, tests).
+  void Reset();
+
+  // Buttons held through a key or pad button right now (for the pressed look).
+  bool HeldByKey(const Node* buttonNode) const;
+  int OpenPads() const { return static_cast<int>(pads_.size()); }
+
+  void PollInput() override;
+  int Order() const override { return -50; }
+
+  // Stick dead zone of the pad, as a fraction of full travel.
+  float padDeadZone = 0.2f;
+
+ private:
+  struct Pointer {
+    enum Kind { Stick, Press, Blocked } kind = Blocked;
+    Ref<Button> button;
+    Ref<Node> buttonNode;
+    Ref<FloatingJoystick> stick;
+  };
+  struct Held {
+    int binding = -1;
+    Ref<Button> button;
+    Ref<Node> buttonNode;
+    bool named = false;
+  };
+  void PointerDown(int64_t id, Vec2 at);
+  void PointerMove(int64_t id, Vec2 at);
+  void PointerUp(int64_t id, Vec2 at);
+  bool BindingDown(int64_t source, int binding);
+  bool OnShow(Node* buttonNode);
+  void BindingUp(int64_t source);
+  void KeyAxes(int scancode, bool down);
+  void ApplyAxes();
+  void FocusLost();
+  void ReleaseAll();
+  Vec2 MouseToCanvas(float x, float y) const;
+
+  Vec2 screen_{1920.0f, 1080.0f};
+  std::vector<ControlBinding> bindings_;
+  std::unordered_map<int64_t, Pointer> pointers_;
+  std::unordered_map<int64_t, Held> held_;
+  std::vector<int> axisKeys_;  // arrows and WASD held, in press order
+  Vec2 pad_{0.0f};
+  std::unordered_map<int, void*> pads_;  // instance id -> SDL_GameController*
+  std::vector<UiItem> items_;
+  bool pumpEvents_ = false;
+};

@@ -1,0 +1,495 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Quality.h"
+#include "engine/render/GL.h"
+#include "engine/render/Shader.h"
+
+namespace {
+constexpr const char* kLitVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+layout(location = 7) in vec4 aTint;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLight;
+void main() {
+  mat4 m = mat4(aM0, aM1, aM2, aM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  vNormal = mat3(m) * aNormal;
+  vColor = aColor * aTint;
+  vLight = uLightViewProj * w;
+  gl_Position = uViewProj * w;
+}
+)";
+
+constexpr const char* kLitFS = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLight;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform float uAmbient;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform sampler2DShadow uShadow;
+uniform float uTexel;
+uniform int uTaps;
+uniform int uUnlit;
+layout(location = 0) out vec4 fragColor;
+float Lit() {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float sum = 0.0;
+  float start = -0.5 * float(uTaps - 1);
+  for (int i = 0; i < uTaps; ++i)
+    for (int j = 0; j < uTaps; ++j)
+      sum += texture(uShadow, vec3(p.xy + vec2(start + float(i), start + float(j)) * uTexel, p.z - 0.0015));
+  return sum / float(uTaps * uTaps);
+}
+void main() {
+  if (uUnlit != 0) {
+    fragColor = vColor;
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, uToSun), 0.0);
+  if (diffuse > 0.0) diffuse *= Lit();
+  vec3 ambient = mix(uGroundColor, uSkyColor, 0.5 + 0.5 * n.y) * uAmbient;
+  vec3 c = vColor.rgb * (ambient + uSunColor * diffuse);
+  fragColor = vec4(c, vColor.a);
+}
+)";
+
+constexpr const char* kDepthVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0); }
+)";
+constexpr const char* kDepthFS = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// A triangle over the whole screen; each pixel's view ray picks the sky colour.
+constexpr const char* kSkyVS = R"(
+uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+  vDir = far.xyz / far.w - near.xyz / near.w;
+  gl_Position = vec4(p, 0.999999, 1.0);
+}
+)";
+constexpr const char* kSkyFS = R"(
+in vec3 vDir;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uToSun;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 d = normalize(vDir);
+  vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6)) : mix(uHorizon, uGround, min(1.0, -d.y * 6.0));
+  float sun = max(dot(d, uToSun), 0.0);
+  c += vec3(1.0, 0.95, 0.8) * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.15);
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+struct Item {
+  const Mesh* mesh;
+  int first, count;
+  DrawFlags flags;
+};
+
+struct Target {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int w = 0, h = 0, samples = 0;
+  void Free() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteRenderbuffers(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    *this = {};
+  }
+  // True when it had to be rebuilt (or already fits).
+  bool Ensure(int width, int height, int wantSamples) {
+    if (fbo && w == width && h == height && samples == wantSamples) return true;
+    Free();
+    w = width, h = height, samples = wantSamples;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      Log::Debug("Renderer: frame target " + std::to_string(w) + "x" + std::to_string(h) + " with " +
+                 std::to_string(samples) + " samples is incomplete");
+      Free();
+    }
+    return ok;
+  }
+};
+
+struct State {
+  bool ready = false;
+  Shader lit, depth, sky;
+  GLuint instanceVbo = 0, skyVao = 0;
+  size_t instanceCapacity = 0;
+  GLuint shadowFbo = 0, shadowTex = 0;
+  int shadowSize = 0;
+  Target scene, resolve;
+  int maxSamples = 0;
+
+  Vec3 sunDir = glm::normalize(Vec3(0.45f, -0.8f, 0.35f));
+  Vec3 sunColor{1.0f, 0.96f, 0.88f};
+  float ambient = 0.55f;
+  Vec3 shadowCenter{0.0f};
+  float shadowRadius = 150.0f;
+  Vec3 zenith{0.22f, 0.45f, 0.85f}, horizon{0.72f, 0.83f, 0.95f}, ground{0.30f, 0.32f, 0.30f};
+  int forced = -1;
+
+  RenderView view;
+  int width = 0, height = 0;
+  bool inFrame = false;
+  std::vector<Instance> instances;
+  std::vector<Item> items;
+  Renderer::Stats stats;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+void EnsureShadowMap(int size) {
+  State& s = S();
+  if (s.shadowTex && s.shadowSize == size) return;
+  if (s.shadowTex) glDeleteTextures(1, &s.shadowTex);
+  if (!s.shadowFbo) glGenFramebuffers(1, &s.shadowFbo);
+  glGenTextures(1, &s.shadowTex);
+  glBindTexture(GL_TEXTURE_2D, s.shadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTex, 0);
+  // Depth only: ES needs the draw buffer set to none explicitly too.
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  s.shadowSize = size;
+}
+
+void BindInstances(const Item& it) {
+  glBindBuffer(GL_ARRAY_BUFFER, S().instanceVbo);
+  const size_t base = static_cast<size_t>(it.first) * sizeof(Instance);
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(base + sizeof(Vec4) * static_cast<size_t>(c)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<const void*>(base + offsetof(Instance, tint)));
+}
+
+void DrawItem(const Item& it) {
+  glBindVertexArray(it.mesh->vao);
+  BindInstances(it);
+  glDrawElementsInstanced(it.mesh->lines ? GL_LINES : GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr,
+                          it.count);
+}
+
+Mat4 LightViewProj() {
+  const State& s = S();
+  const float r = s.shadowRadius;
+  const Vec3 eye = s.shadowCenter - s.sunDir * (r * 2.0f);
+  const Vec3 up = std::abs(s.sunDir.y) > 0.99f ? Vec3(0, 0, 1) : math::kUp;
+  return glm::orthoLH_NO(-r, r, -r, r, 1.0f, r * 4.0f) * glm::lookAtLH(eye, s.shadowCenter, up);
+}
+}  // namespace
+
+Mat4 PerspectiveProjection(float fovYDegrees, float aspect, float nearZ, float farZ) {
+  return glm::perspectiveLH_NO(fovYDegrees * math::kDegToRad, aspect, nearZ, farZ);
+}
+
+Mat4 ViewFromPose(const Vec3& position, const Quat& rotation) {
+  Mat4 world = glm::mat4_cast(rotation);
+  world[3] = Vec4(position, 1.0f);
+  return glm::inverse(world);
+}
+
+bool Renderer::Init() {
+  State& s = S();
+  if (s.ready) return true;
+  if (!s.lit.Load("lit", kLitVS, kLitFS) || !s.depth.Load("depth", kDepthVS, kDepthFS) ||
+      !s.sky.Load("sky", kSkyVS, kSkyFS))
+    return false;
+  glGenBuffers(1, &s.instanceVbo);
+  glGenVertexArrays(1, &s.skyVao);
+  glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+  s.lit.Use();
+  s.lit.Set("uShadow", 0);
+  s.ready = true;
+  return true;
+}
+
+void Renderer::Shutdown() {
+  State& s = S();
+  if (!s.ready) return;
+  s.scene.Free();
+  s.resolve.Free();
+  s.lit.Release();
+  s.depth.Release();
+  s.sky.Release();
+  if (s.shadowTex) glDeleteTextures(1, &s.shadowTex);
+  if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
+  glDeleteBuffers(1, &s.instanceVbo);
+  glDeleteVertexArrays(1, &s.skyVao);
+  s.shadowTex = s.shadowFbo = s.instanceVbo = s.skyVao = 0;
+  s.shadowSize = 0;
+  s.instanceCapacity = 0;
+  s.ready = false;
+}
+
+bool Renderer::Ready() { return S().ready; }
+
+Mesh Renderer::Upload(const MeshData& data) {
+  Mesh m;
+  if (!S().ready || data.vertices.empty() || data.indices.empty()) {
+    if (!S().ready) Log::Debug("Renderer::Upload before Init: mesh left empty");
+    return m;
+  }
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glGenBuffers(1, &m.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  // Per-instance matrix columns and tint; their pointers are set per draw.
+  glBindBuffer(GL_ARRAY_BUFFER, S().instanceVbo);
+  for (int a = 3; a <= 7; ++a) {
+    glEnableVertexAttribArray(static_cast<GLuint>(a));
+    glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+  }
+  glBindVertexArray(0);
+  m.count = static_cast<int>(data.indices.size());
+  m.lines = data.lines;
+  return m;
+}
+
+void Renderer::Release(Mesh& m) {
+  if (!S().ready) {
+    m = {};
+    return;
+  }
+  if (m.vbo) glDeleteBuffers(1, &m.vbo);
+  if (m.ibo) glDeleteBuffers(1, &m.ibo);
+  if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  m = {};
+}
+
+void Renderer::SetSun(const Vec3& direction, const Vec3& color, float ambient) {
+  if (glm::length(direction) > 1e-6f) S().sunDir = glm::normalize(direction);
+  S().sunColor = color;
+  S().ambient = ambient;
+}
+void Renderer::SetShadowArea(const Vec3& center, float radius) {
+  S().shadowCenter = center;
+  S().shadowRadius = std::max(1.0f, radius);
+}
+void Renderer::SetSky(const Vec3& zenith, const Vec3& horizon, const Vec3& ground) {
+  S().zenith = zenith, S().horizon = horizon, S().ground = ground;
+}
+
+RenderQuality Renderer::QualitySettings(int level) {
+  switch (level) {
+    case 0: return {512, 0, 0.75f, 1};
+    case 2: return {2048, 4, 1.0f, 2};
+    default: return {1024, 2, 1.0f, 1};
+  }
+}
+void Renderer::ForceQuality(int level) { S().forced = level < 0 ? -1 : std::min(level, 2); }
+int Renderer::ActiveQuality() { return S().forced >= 0 ? S().forced : Quality::Level(); }
+
+void Renderer::BeginFrame(const RenderView& view, int pixelWidth, int pixelHeight) {
+  State& s = S();
+  s.view = view;
+  s.width = std::max(1, pixelWidth);
+  s.height = std::max(1, pixelHeight);
+  s.instances.clear();
+  s.items.clear();
+  s.inFrame = true;
+}
+
+void Renderer::Draw(const Mesh& mesh, const Instance* instances, int count, const DrawFlags& flags) {
+  State& s = S();
+  if (!s.inFrame || !mesh.Valid() || count <= 0 || !instances) return;
+  s.items.push_back({&mesh, static_cast<int>(s.instances.size()), count, flags});
+  s.instances.insert(s.instances.end(), instances, instances + count);
+}
+
+void Renderer::EndFrame() {
+  State& s = S();
+  if (!s.inFrame) return;
+  s.inFrame = false;
+  if (!s.ready) return;
+  const RenderQuality q = QualitySettings(ActiveQuality());
+  const int samples = std::min(q.samples, s.maxSamples);
+  const int w = std::max(1, static_cast<int>(static_cast<float>(s.width) * q.renderScale + 0.5f));
+  const int h = std::max(1, static_cast<int>(static_cast<float>(s.height) * q.renderScale + 0.5f));
+  s.stats = {static_cast<int>(s.items.size()), static_cast<int>(s.instances.size())};
+
+  // All of the frame's instances go up in one buffer.
+  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+  const size_t bytes = s.instances.size() * sizeof(Instance);
+  if (bytes > s.instanceCapacity) {
+    s.instanceCapacity = std::max(bytes, s.instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), s.instances.data());
+
+  // Shadow pass.
+  EnsureShadowMap(q.shadowSize);
+  const Mat4 lightVP = LightViewProj();
+  glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+  glViewport(0, 0, s.shadowSize, s.shadowSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glDisable(GL_CULL_FACE);
+  s.depth.Use();
+  s.depth.Set("uLightViewProj", lightVP);
+  for (const Item& it : s.items)
+    if (it.flags.castShadow && !it.mesh->lines && !it.flags.blend) DrawItem(it);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  // Scene pass into the multisampled (or scaled) target.
+  const bool haveTarget = s.scene.Ensure(w, h, samples);
+  glBindFramebuffer(GL_FRAMEBUFFER, haveTarget ? s.scene.fbo : 0);
+  glViewport(0, 0, haveTarget ? w : s.width, haveTarget ? h : s.height);
+  glClearColor(s.horizon.r, s.horizon.g, s.horizon.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const Mat4 viewProj = s.view.projection * s.view.view;
+  const Vec3 toSun = -s.sunDir;
+
+
+  s.lit.Use();
+  s.lit.Set("uViewProj", viewProj);
+  s.lit.Set("uLightViewProj", lightVP);
+  s.lit.Set("uToSun", toSun);
+  s.lit.Set("uSunColor", s.sunColor);
+  s.lit.Set("uAmbient", s.ambient);
+  s.lit.Set("uSkyColor", s.zenith * 0.5f + s.horizon * 0.5f);
+  s.lit.Set("uGroundColor", Vec3(0.35f, 0.42f, 0.3f));
+  s.lit.Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
+  s.lit.Set("uTaps", q.shadowTaps);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, s.shadowTex);
+  int unlit = -1;
+  bool cull = false;
+  s.lit.Set("uUnlit", 0);
+  unlit = 0;
+  glDisable(GL_CULL_FACE);
+  auto pass = [&](bool blended) {
+    for (const Item& it : s.items) {
+      if (it.flags.blend != blended) continue;
+      if (it.flags.unlit != (unlit == 1)) {
+        unlit = it.flags.unlit ? 1 : 0;
+        s.lit.Set("uUnlit", unlit);
+      }
+      if (it.flags.cull != cull) {
+        cull = it.flags.cull;
+        if (cull)
+          glEnable(GL_CULL_FACE);
+        else
+          glDisable(GL_CULL_FACE);
+      }
+      DrawItem(it);
+    }
+  };
+  pass(false);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  s.sky.Use();
+  s.sky.Set("uInvViewProj", glm::inverse(viewProj));
+  s.sky.Set("uZenith", s.zenith);
+  s.sky.Set("uHorizon", s.horizon);
+  s.sky.Set("uGround", s.ground);
+  s.sky.Set("uToSun", toSun);
+  glBindVertexArray(s.skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  s.lit.Use();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  pass(true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+
+  // Resolve into the window. A multisampled target can only be resolved at its own size,
+  // so a scaled one goes through a plain target first.
+  if (haveTarget) {
+    GLuint src = s.scene.fbo;
+    if (samples > 0 && (w != s.width || h != s.height) && s.resolve.Ensure(w, h, 0)) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolve.fbo);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      src = s.resolve.fbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
+                      w == s.width && h == s.height ? GL_NEAREST : GL_LINEAR);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, s.width, s.height);
+}
+
+Renderer::Stats Renderer::LastFrame() { return S().stats; }

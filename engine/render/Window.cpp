@@ -1,0 +1,228 @@
+// The SDL2 window and its GL context (declared in engine/app/Window.h). It lives in the
+// render library because it needs SDL and GL, which the core library does not link.
+#include "engine/app/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/GL.h"
+
+namespace {
+// Pumps events before the input system rolls its edges over (Input::BeginFrame is at -100).
+class EventPump final : public System {
+ public:
+  void PollInput() override { Window::PumpEvents(); }
+  int Order() const override { return -200; }
+};
+
+struct WindowState {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  WindowSettings settings;
+  bool fullscreen = false;
+  bool focus = true;
+  int nextId = 1;
+  std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> listeners;
+  EventPump pump;
+  bool pumpAdded = false;
+};
+WindowState& W() {
+  static WindowState w;
+  return w;
+}
+
+void NoDisplay(const char* why) {
+  Log::Debug(std::string("Window: ") + why);
+  std::fprintf(stderr, "elevens: no display available; run with --headless to play a match without a window.\n");
+}
+
+SDL_GLContext MakeContext(SDL_Window* win) {
+  // Desktop GL 3.3 core first, then GL ES 3.0 (the shaders compile as either).
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  if (SDL_GLContext c = SDL_GL_CreateContext(win)) return c;
+  Log::Debug(std::string("Window: no GL 3.3 core context: ") + SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  return SDL_GL_CreateContext(win);
+}
+}  // namespace
+
+bool Window::Open(const WindowSettings& settings) {
+  WindowState& w = W();
+  if (w.window) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    NoDisplay(SDL_GetError());
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(1, settings.width), std::max(1, settings.height), flags);
+  if (!w.window) {
+    NoDisplay(SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  w.context = MakeContext(w.window);
+  bool ok = w.context != nullptr;
+  if (ok) {
+    const int version = epoxy_gl_version();
+    ok = epoxy_is_desktop_gl() ? version >= 33 : version >= 30;
+    if (!ok) Log::Debug("Window: GL version " + std::to_string(version) + " is too old");
+  } else {
+    Log::Debug(std::string("Window: no GL context: ") + SDL_GetError());
+  }
+  if (!ok) {
+    if (w.context) SDL_GL_DeleteContext(w.context);
+    SDL_DestroyWindow(w.window);
+    w.window = nullptr;
+    w.context = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    NoDisplay("no OpenGL 3.3");
+    return false;
+  }
+  // Some drivers (GLX on Xvfb) cannot change the swap interval; that is harmless.
+  if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0)
+    Log::Debug(std::string("Window: swap interval not set: ") + SDL_GetError());
+  w.settings = settings;
+  w.fullscreen = settings.fullscreen;
+  w.focus = !settings.hidden;
+  if (!w.pumpAdded) {
+    World::Get().AddSystem(&w.pump);
+    w.pumpAdded = true;
+  }
+  Log::Debug(std::string("Window: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  return true;
+}
+
+void Window::Close() {
+  WindowState& w = W();
+  if (w.pumpAdded) {
+    World::Get().RemoveSystem(&w.pump);
+    w.pumpAdded = false;
+  }
+  if (!w.window) return;
+  SDL_GL_DeleteContext(w.context);
+  SDL_DestroyWindow(w.window);
+  w.window = nullptr;
+  w.context = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::IsOpen() { return W().window != nullptr; }
+
+int Window::PixelWidth() {
+  int pw = 0, ph = 0;
+  if (W().window) SDL_GL_GetDrawableSize(W().window, &pw, &ph);
+  return pw;
+}
+int Window::PixelHeight() {
+  int pw = 0, ph = 0;
+  if (W().window) SDL_GL_GetDrawableSize(W().window, &pw, &ph);
+  return ph;
+}
+
+void Window::SetFullscreen(bool on) {
+  WindowState& w = W();
+  if (!w.window || on == w.fullscreen) return;
+  if (SDL_SetWindowFullscreen(w.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Debug(std::string("Window: fullscreen change failed: ") + SDL_GetError());
+    return;
+  }
+  w.fullscreen = on;
+}
+bool Window::IsFullscreen() { return W().fullscreen; }
+bool Window::HasFocus() { return W().focus; }
+
+int Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
+  WindowState& w = W();
+  const int id = w.nextId++;
+  w.listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+void Window::RemoveEventListener(int id) {
+  std::erase_if(W().listeners, [id](const auto& l) { return l.first == id; });
+}
+
+void Window::PumpEvents() {
+  WindowState& w = W();
+  if (!w.window) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) Application::Quit();
+    if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) w.focus = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) w.focus = false;
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      const SDL_Keycode k = e.key.keysym.sym;
+      const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) SetFullscreen(!w.fullscreen);
+    }
+    // A listener may add or remove listeners: call a snapshot.
+    const auto snapshot = w.listeners;
+    for (const auto& l : snapshot) l.second(e);
+  }
+}
+
+void Window::Present() {
+  if (W().window) SDL_GL_SwapWindow(W().window);
+}
+
+bool Window::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+  width = PixelWidth();
+  height = PixelHeight();
+  if (!W().window || width <= 0 || height <= 0) return false;
+  rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL's rows run bottom-up.
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<unsigned char> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    unsigned char* a = rgba.data() + static_cast<size_t>(y) * row;
+    unsigned char* b = rgba.data() + static_cast<size_t>(height - 1 - y) * row;
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+void Window::RunLoop() {
+  // Present is called here, after the whole frame (3D at Render order 0, UI at 100).
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (W().window && !Application::QuitRequested()) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const float dt = std::clamp(static_cast<float>(static_cast<double>(start - last) / freq), 0.0005f, 0.1f);
+    last = start;
+    Application::Step(dt);
+    Present();
+    const int target = Time::TargetFrameRate();
+    if (!W().settings.vsync && target > 0) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+      const double wait = 1.0 / target - spent;
+      if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+  }
+}

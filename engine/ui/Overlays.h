@@ -1,0 +1,26 @@
+#pragma once
+// Screen overlays drawn over every canvas: the frame-time counter and the help card.
+#include <string>
+#include <vector>
+
+namespace ui {
+struct Overlays {
+  static inline bool showFrameRate = false;
+  static inline bool showHelp = false;
+  static inline std::vector<std::string> helpLines;
+};
+// "16.7 ms (60 fps)" for a frame time in milliseconds.
+std::string FormatFrameRate(float milliseconds);
+
+// Frame time averaged over the last half second or so.
+class FrameTimer {
+ public:
+  void Add(float seconds);
+  float Milliseconds() const { return ms_; }
+
+ private:
+  float sum_ = 0.0f;
+  int count_ = 0;
+  float ms_ = 0.0f;
+};
+}  // namespace ui

@@ -1,0 +1,30 @@
+#include <SDL.h>
+
+#include "engine/app/Window.h"
+#include "engine/core/World.h"
+#include "engine/input/PlayerInput.h"
+#include "engine/uidraw/UiRenderer.h"
+
+void ui::InstallOnWindow() {
+  static UiRenderer renderer;
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  renderer.SetViewportSource([] { return std::pair<int, int>(Window::PixelWidth(), Window::PixelHeight()); });
+  World::Get().AddSystem(&renderer);
+  PlayerInput& input = PlayerInput::Get();
+  Window::AddEventListener([&input](const SDL_Event& e) {
+    // Mouse coordinates are in window points, which may differ from pixels.
+    Uint32 id = 0;
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) id = e.button.windowID;
+    else if (e.type == SDL_MOUSEMOTION) id = e.motion.windowID;
+    if (id != 0) {
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w, &ww, &wh);
+        input.SetScreenSize(static_cast<float>(ww), static_cast<float>(wh));
+      }
+    }
+    input.HandleEvent(e);
+  });
+}

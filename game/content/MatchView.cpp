@@ -1,0 +1,230 @@
+#include "game/content/MatchView.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+
+#include "engine/app/Window.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/ball/EffectManager.h"
+#include "game/content/PitchMeshes.h"
+#include "game/content/Teams.h"
+#include "game/match/ControlManager.h"
+#include "game/match/GameManager.h"
+#include "game/model/Match.h"
+
+namespace {
+int TeamIndex(const std::string& name, int fallback) {
+  for (int i = 0; i < teams::kCount; ++i)
+    if (teams::kTeams[static_cast<size_t>(i)].name == name) return i;
+  return fallback;
+}
+
+footballer::Kit KitFor(int teamIndex, int id) {
+  const teams::Team& t = teams::kTeams[static_cast<size_t>(teamIndex)];
+  static const Vec3 skins[] = {{0.96f, 0.80f, 0.66f}, {0.80f, 0.60f, 0.45f}, {0.55f, 0.38f, 0.26f}, {0.38f, 0.26f, 0.18f}};
+  static const Vec3 hair[] = {{0.12f, 0.08f, 0.05f}, {0.35f, 0.22f, 0.10f}, {0.05f, 0.05f, 0.05f}, {0.75f, 0.6f, 0.3f}};
+  footballer::Kit k;
+  const bool keeper = id == match::kGoalkeeperId;
+  k.shirt = keeper ? t.keeper : t.shirt;
+  k.shorts = keeper ? t.keeper * 0.55f : t.shorts;
+  k.socks = keeper ? t.keeper * 0.8f : t.shirt;
+  k.skin = skins[(id * 7 + teamIndex * 3) % 4];
+  k.hair = hair[(id * 5 + teamIndex) % 4];
+  k.boots = {0.06f, 0.06f, 0.07f};
+  k.gloves = keeper ? Vec3(0.92f, 0.92f, 0.92f) : k.skin;
+  return k;
+}
+
+float Hash(unsigned x) {
+  x *= 2654435761u;
+  x ^= x >> 15;
+  x *= 2246822519u;
+  x ^= x >> 13;
+  return static_cast<float>(x & 0xffffu) / 65535.0f;
+}
+}  // namespace
+
+MatchView::MatchView() {
+  ground_ = Renderer::Upload(pitchmesh::Ground());
+  markings_ = Renderer::Upload(pitchmesh::Markings());
+  goals_ = Renderer::Upload(pitchmesh::GoalFrames());
+  nets_ = Renderer::Upload(pitchmesh::Nets());
+  boards_ = Renderer::Upload(pitchmesh::Boards());
+  stands_ = Renderer::Upload(pitchmesh::Stands());
+  spectator_ = Renderer::Upload(pitchmesh::Spectator());
+  box_ = Renderer::Upload(footballer::UnitBox());
+  ball_ = Renderer::Upload(footballer::Ball());
+  ring_ = Renderer::Upload(pitchmesh::Ring(2.0f, 2.7f, {1.0f, 0.85f, 0.1f, 0.9f}));
+  crowdFull_ = pitchmesh::Crowd(false);
+  crowdHalf_ = pitchmesh::Crowd(true);
+  Renderer::SetSun({0.35f, -0.85f, 0.40f}, {1.0f, 0.96f, 0.88f}, 0.55f);
+  Renderer::SetShadowArea({0.0f, 0.0f, 0.0f}, 150.0f);
+  World::Get().AddSystem(this);
+}
+
+MatchView::~MatchView() {
+  for (Mesh* m : {&ground_, &markings_, &goals_, &nets_, &boards_, &stands_, &spectator_, &box_, &ball_, &ring_})
+    Renderer::Release(*m);
+}
+
+void MatchView::Unbind() {
+  bound_ = false;
+  players_.clear();
+  bursts_.clear();
+  cinemaStart_ = -1.0;
+}
+
+void MatchView::Bind() {
+  Node* ball = Node::Find("Ball");
+  if (!ball) return;
+  Unbind();
+  ballNode_ = ball;
+  camera_ = Node::FindWithTag("MainCamera");
+  indicator_ = Node::Find("CurrentPlayerIndicator");
+  ControlManager* cm = nullptr;
+  if (Node* n = Node::Find("ControlManager")) cm = n->GetComponent<ControlManager>();
+  controls_ = cm;
+  cinema_ = cm ? cm->cinemaView : nullptr;
+  if (!indicator_ && cm) indicator_ = cm->currplayerIndi;
+
+  const GameManager* gm = GameManager::Instance();
+  const int a = gm ? TeamIndex(gm->TeamAName, teams::kDefaultA) : teams::kDefaultA;
+  const int b = gm ? TeamIndex(gm->TeamBName, teams::kDefaultB) : teams::kDefaultB;
+  for (int team = 0; team < 2; ++team)
+    for (int id = 0; id < match::kPlayersPerTeam; ++id) {
+      Node* root = Node::Find((team == 0 ? "TeamA_" : "TeamB_") + std::to_string(id));
+      if (!root) continue;
+      Node* model = root->FindChild("Model");
+      Animator* anim = model ? model->GetComponent<Animator>() : nullptr;
+      if (!anim) {
+        Log::Debug("MatchView: " + root->name + " has no animated model; not drawn");
+        continue;
+      }
+      players_.push_back({root, model, anim, KitFor(team == 0 ? a : b, id)});
+    }
+  if (Node* n = Node::Find("EffectManager"))
+    if (auto* fx = n->GetComponent<EffectManager>())
+      for (Node* e : fx->Pool()) bursts_.push_back({e, -1.0});
+  bound_ = true;
+}
+
+RenderView MatchView::MakeView(int width, int height) {
+  RenderView v;
+  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+  v.projection = PerspectiveProjection(kFieldOfView, aspect, 1.0f, 2000.0f);
+  Node* cinema = cinema_.Get();
+  Node* cam = camera_.Get();
+  const bool tour = !cam || (cinema && cinema->ActiveInHierarchy());
+  if (tour) {
+    // A slow orbit from high in the stands, looking over the pitch.
+    if (cinemaStart_ < 0.0) cinemaStart_ = Time::UnscaledNow();
+    const float t = static_cast<float>(Time::UnscaledNow() - cinemaStart_);
+    const float a = (200.0f + 4.0f * t) * math::kDegToRad;
+    v.eye = {125.0f * std::cos(a), 34.0f, 165.0f * std::sin(a)};
+    const Vec3 target{0.0f, 0.0f, 0.0f};
+    v.view = glm::lookAtLH(v.eye, target, math::kUp);
+  } else {
+    v.eye = cam->Position();
+    v.view = ViewFromPose(v.eye, cam->Rotation());
+  }
+  return v;
+}
+
+void MatchView::DrawEffects() {
+  scratch_.clear();
+  const double now = Time::Now();
+  const Vec3 palette[] = {{1, 0.2f, 0.2f}, {1, 0.85f, 0.1f}, {0.2f, 0.5f, 1}, {0.2f, 0.9f, 0.3f}, {1, 1, 1}, {1, 0.4f, 0.8f}};
+  constexpr int kPieces = 180;
+  for (size_t e = 0; e < bursts_.size(); ++e) {
+    Burst& b = bursts_[e];
+    Node* n = b.node.Get();
+    if (!n || !n->ActiveInHierarchy() || b.start < 0.0) continue;
+    const float t = static_cast<float>(now - b.start);
+    const Vec3 origin = n->Position();
+    for (int i = 0; i < kPieces; ++i) {
+      const unsigned seed = static_cast<unsigned>(i) * 4u + static_cast<unsigned>(e) * 1000u;
+      const float yaw = Hash(seed) * 6.2832f, up = 0.5f + 0.5f * Hash(seed + 1), speed = 12.0f + 16.0f * Hash(seed + 2);
+      const Vec3 dir = glm::normalize(Vec3(std::cos(yaw) * (1 - up), up, std::sin(yaw) * (1 - up)));
+      // Thrown up, then drifting down slowly like paper.
+      const float rise = std::min(t, 0.8f);
+      Vec3 p = origin + dir * speed * rise + Vec3(0, -6.0f * rise * rise, 0);
+      if (t > 0.8f) p += Vec3(std::sin(t * 3 + static_cast<float>(i)) * 0.6f, -2.5f * (t - 0.8f), 0);
+      p.y = std::max(p.y, 0.08f);
+      Mat4 m = glm::translate(Mat4(1.0f), p);
+      m = glm::rotate(m, t * (4.0f + 6.0f * Hash(seed + 3)), glm::normalize(Vec3(Hash(seed + 4), 1, Hash(seed + 5))));
+      m = glm::scale(m, Vec3(0.55f, 0.04f, 0.4f));
+      scratch_.push_back({m, Vec4(palette[i % 6], 1.0f)});
+    }
+  }
+  if (!scratch_.empty())
+    Renderer::Draw(box_, scratch_.data(), static_cast<int>(scratch_.size()), {false, false, true, false});
+}
+
+void MatchView::AfterLookAtPass() {
+  if (bound_ && !ballNode_) Unbind();  // the match scene went
+  if (!bound_) Bind();
+  if (!bound_) return;
+  Node* cinema = cinema_.Get();
+  if (camera_ && !(cinema && cinema->ActiveInHierarchy()))
+    cinemaStart_ = -1.0;
+  else if (cinemaStart_ < 0.0)
+    cinemaStart_ = Time::UnscaledNow();
+  for (Burst& b : bursts_) {
+    Node* n = b.node.Get();
+    if (!n || !n->ActiveInHierarchy())
+      b.start = -1.0;
+    else if (b.start < 0.0)
+      b.start = Time::Now();
+  }
+}
+
+void MatchView::Render() {
+  if (!Renderer::Ready() || !drawing_) return;
+  if (bound_ && !ballNode_) Unbind();
+  if (!bound_) Bind();
+  int w = Window::PixelWidth(), h = Window::PixelHeight();
+  if (w <= 0 || h <= 0) w = 1280, h = 720;
+  view_ = MakeView(w, h);
+  Renderer::BeginFrame(view_, w, h);
+
+  const Instance identity;
+  const DrawFlags receiver{false, true, false, false};
+  Renderer::Draw(ground_, identity, receiver);
+  Renderer::Draw(markings_, identity, receiver);
+  Renderer::Draw(stands_, identity, receiver);
+  Renderer::Draw(boards_, identity);
+  Renderer::Draw(goals_, identity);
+  Renderer::Draw(nets_, identity, {false, false, true, true});
+  const auto& crowd = Renderer::ActiveQuality() == 0 ? crowdHalf_ : crowdFull_;
+  Renderer::Draw(spectator_, crowd.data(), static_cast<int>(crowd.size()), {false, false, false, false});
+
+  scratch_.clear();
+  for (const Footballer& f : players_) {
+    Node* root = f.root.Get();
+    Node* model = f.model.Get();
+    Animator* anim = f.anim.Get();
+    if (!root || !model || !anim || !root->ActiveInHierarchy()) continue;
+    footballer::AppendInstances(model->LocalToWorld(), anim->ModelMatrices(), f.kit, scratch_);
+  }
+  if (!scratch_.empty()) Renderer::Draw(box_, scratch_.data(), static_cast<int>(scratch_.size()));
+
+  if (Node* ball = ballNode_.Get(); ball && ball->ActiveInHierarchy()) {
+    Mat4 m = glm::translate(Mat4(1.0f), ball->Position()) * glm::mat4_cast(ball->Rotation());
+    Renderer::Draw(ball_, {glm::scale(m, Vec3(0.85f)), Vec4(1.0f)});
+  }
+
+  const auto* cm = dynamic_cast<const ControlManager*>(controls_.Get());
+  if (Node* ind = indicator_.Get(); ind && ind->ActiveInHierarchy() && cm && cm->currPlayer) {
+    Vec3 p = ind->Position();
+    p.y = 0.06f;
+    const float pulse = 1.0f + 0.08f * std::sin(static_cast<float>(Time::UnscaledNow()) * 6.0f);
+    Renderer::Draw(ring_, {glm::scale(glm::translate(Mat4(1.0f), p), Vec3(pulse, 1, pulse)), Vec4(1.0f)},
+                   {false, true, true, true});
+  }
+  DrawEffects();
+  Renderer::EndFrame();
+}

@@ -1,0 +1,273 @@
+// The real match scene driven through SDL events, as a player's fingers, mouse, keys
+// and pad would drive it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/audio/Sound.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/PlayerInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Overlays.h"
+#include "engine/ui/Widgets.h"
+#include "game/match/ControlManager.h"
+#include "game/players/PlayerScript.h"
+#include "game/scenes/GameScenes.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+class MatchInput : public EngineTest {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
+    ui::Overlays::showFrameRate = ui::Overlays::showHelp = false;
+    PlayerInput::Get().Reset();
+    PlayerInput::Get().SetScreenSize(1920.0f, 1080.0f);
+    PlayerInput::Get().SetPumpEvents(true);
+    scenes::RegisterAll();
+    Scenes::LoadNow(scenes::kMenu);
+    Frames(1);
+    Scenes::LoadNow(scenes::kMatch);
+    Frames(1);
+    Node* n = Node::Find("ControlManager");
+    ASSERT_NE(n, nullptr);
+    cm = n->GetComponent<ControlManager>();
+    stick = FloatingJoystick::Current();
+    ASSERT_NE(stick, nullptr);
+  }
+  void TearDown() override {
+    PlayerInput::Get().SetPumpEvents(false);
+    PlayerInput::Get().Reset();
+    EngineTest::TearDown();
+  }
+
+  static void Key(SDL_Scancode sc, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = sc;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  }
+  static void Tap(SDL_Scancode sc) {
+    Key(sc, true);
+    Frames(1);
+    Key(sc, false);
+    Frames(1);
+  }
+  static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  }
+  static void Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+  static void Pad(Uint32 type, int buttonOrAxis, int value = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_CONTROLLERAXISMOTION) {
+      e.caxis.axis = static_cast<Uint8>(buttonOrAxis);
+      e.caxis.value = static_cast<Sint16>(value);
+    } else {
+      e.cbutton.button = static_cast<Uint8>(buttonOrAxis);
+    }
+    SDL_PushEvent(&e);
+  }
+  static bool Shown(Node* n) { return n && n->ActiveInHierarchy(); }
+  // Centre of a widget in normalised screen coordinates (for finger events).
+  static Vec2 Where(Node* n) {
+    UiRect r;
+    EXPECT_TRUE(ui::RectOf(n, {1920.0f, 1080.0f}, r));
+    return r.Center() / Vec2(1920.0f, 1080.0f);
+  }
+  // Skips the opening with Enter, then waits for the pass button of the kick-off.
+  void ToKickOff() {
+    Tap(SDL_SCANCODE_RETURN);
+    Seconds(3.0);
+    for (int i = 0; i < 600 && !Shown(cm->passbutton_obj); ++i) Frames(1);
+    ASSERT_TRUE(Shown(cm->passbutton_obj));
+    for (int i = 0; i < 600 && !(cm->currPlayer || AnyTeamAHolds()); ++i) Frames(1);
+  }
+  bool AnyTeamAHolds() const {
+    for (int i = 0; i < 11; ++i)
+      if (Node* n = Node::Find("TeamA_" + std::to_string(i)))
+        if (auto* p = n->GetComponent<PlayerScript>(); p && p->ballOwner) return true;
+    return false;
+  }
+
+  ControlManager* cm = nullptr;
+  FloatingJoystick* stick = nullptr;
+};
+
+TEST_F(MatchInput, KeysPressOnlyButtonsOnShowAndPanelsTakeThemOver) {
+  // At the opening every in-match button is hidden: Q (switch), E, T do nothing.
+  ASSERT_FALSE(Shown(cm->SelectButton_obj));
+  Key(SDL_SCANCODE_E, true);
+  Frames(1);
+  EXPECT_FALSE(PlayerInput::Get().HeldByKey(cm->chaseButton_Obj));
+  Key(SDL_SCANCODE_E, false);
+  Frames(1);
+
+  // Escape pauses through the pause button; the panel now covers the pitch.
+  Tap(SDL_SCANCODE_ESCAPE);
+  ASSERT_TRUE(Shown(cm->pausePanelObj));
+  EXPECT_EQ(Time::Scale(), 0.0f);
+  // Space under the panel is the resume button, not a shot.
+  Tap(SDL_SCANCODE_SPACE);
+  EXPECT_FALSE(Shown(cm->pausePanelObj));
+  EXPECT_EQ(Time::Scale(), 1.0f);
+
+  // Losing the window's focus pauses too.
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  Frames(1);
+  EXPECT_TRUE(Shown(cm->pausePanelObj));
+  EXPECT_EQ(Time::Scale(), 0.0f);
+  // A finger on the resume button resumes, with the pitch behind the panel untouched.
+  const Vec2 resume = Where(Node::Find("ResumeButton"));
+  Finger(SDL_FINGERDOWN, 3, resume.x, resume.y);
+  Frames(1);
+  Finger(SDL_FINGERUP, 3, resume.x, resume.y);
+  Frames(1);
+  EXPECT_FALSE(Shown(cm->pausePanelObj));
+  EXPECT_FALSE(stick->held);
+}
+
+TEST_F(MatchInput, KickOffPassByKeyThenStickAndButtonsTogether) {
+  ToKickOff();
+  ASSERT_FALSE(cm->firstpass);
+  // Only the pass button is on show: J plays the kick-off pass through it.
+  Key(SDL_SCANCODE_J, true);
+  Frames(5);
+  Key(SDL_SCANCODE_J, false);
+  for (int i = 0; i < 200 && !cm->firstpass; ++i) Frames(1);
+  ASSERT_TRUE(cm->firstpass) << "the pass did not leave";
+  for (int i = 0; i < 200 && !cm->currPlayer; ++i) Frames(1);
+  ASSERT_NE(cm->currPlayer, nullptr);
+
+  // A finger goes down on the left half and drags right and up: the stick follows.
+  Finger(SDL_FINGERDOWN, 7, 0.20f, 0.60f);
+  Frames(1);
+  EXPECT_TRUE(stick->held);
+  Finger(SDL_FINGERMOTION, 7, 0.20f + 100.0f / 1920.0f, 0.60f - 60.0f / 1080.0f);
+  Frames(2);
+  EXPECT_NEAR(stick->Horizontal(), 100.0f / 120.0f, 0.02f);
+  EXPECT_NEAR(stick->Vertical(), 60.0f / 120.0f, 0.02f);
+  EXPECT_NEAR(cm->horizontal, stick->Horizontal(), 1e-6f);
+  // A second finger presses sprint, if offered, while the first one steers.
+  if (Shown(cm->Sprintbutton_obj)) {
+    const Vec2 s = Where(cm->Sprintbutton_obj);
+    Finger(SDL_FINGERDOWN, 8, s.x, s.y);
+    Frames(1);
+    EXPECT_TRUE(cm->Sprintbutton_obj->GetComponent<Button>()->IsPressed());
+    EXPECT_NEAR(stick->Horizontal(), 100.0f / 120.0f, 0.02f);
+    Finger(SDL_FINGERUP, 8, s.x, s.y);
+    Frames(1);
+    EXPECT_FALSE(cm->Sprintbutton_obj->GetComponent<Button>()->IsPressed());
+  }
+  // Far beyond the radius the values stay on the unit circle.
+  Finger(SDL_FINGERMOTION, 7, 0.20f + 900.0f / 1920.0f, 0.60f);
+  Frames(1);
+  EXPECT_NEAR(stick->Horizontal(), 1.0f, 1e-4f);
+  Finger(SDL_FINGERUP, 7, 0.5f, 0.6f);
+  Frames(1);
+  EXPECT_FALSE(stick->held);
+  EXPECT_EQ(stick->Horizontal(), 0.0f);
+
+  // Keys steer the same stick, and the current footballer runs.
+  PlayerScript* me = cm->currPlayer;
+  const Vec3 before = me->GetNode()->Position();
+  Key(SDL_SCANCODE_D, true);
+  Frames(1);
+  EXPECT_EQ(stick->Horizontal(), 1.0f);
+  Key(SDL_SCANCODE_W, true);
+  Frames(1);
+  EXPECT_NEAR(stick->Horizontal(), std::sqrt(0.5f), 1e-4f);
+  EXPECT_NEAR(stick->Vertical(), std::sqrt(0.5f), 1e-4f);
+  Seconds(0.6);
+  if (cm->currPlayer == me) {
+    EXPECT_GT(glm::length(me->GetNode()->Position() - before), 1.0f);
+  }
+  Key(SDL_SCANCODE_D, false);
+  Key(SDL_SCANCODE_W, false);
+  Frames(1);
+  EXPECT_EQ(stick->Horizontal(), 0.0f);
+  EXPECT_EQ(stick->Vertical(), 0.0f);
+
+  // The pad's left stick, with its dead zone.
+  Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 3000);
+  Frames(1);
+  EXPECT_EQ(stick->Horizontal(), 0.0f);
+  Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+  Frames(1);
+  EXPECT_NEAR(stick->Horizontal(), -1.0f, 1e-4f);
+  Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  Frames(1);
+  EXPECT_EQ(stick->Horizontal(), 0.0f);
+}
+
+TEST_F(MatchInput, PadStartAndMouseClickPauseAndResume) {
+  Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+  Frames(1);
+  Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START);
+  Frames(1);
+  ASSERT_TRUE(Shown(cm->pausePanelObj));
+  // A mouse click that goes up off the button does not resume.
+  const Vec2 r = Where(Node::Find("ResumeButton")) * Vec2(1920.0f, 1080.0f);
+  Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(r.x), static_cast<int>(r.y));
+  Frames(1);
+  Mouse(SDL_MOUSEBUTTONUP, 5, 5);
+  Frames(1);
+  EXPECT_TRUE(Shown(cm->pausePanelObj));
+  Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(r.x), static_cast<int>(r.y));
+  Frames(1);
+  Mouse(SDL_MOUSEBUTTONUP, static_cast<int>(r.x), static_cast<int>(r.y));
+  Frames(1);
+  EXPECT_FALSE(Shown(cm->pausePanelObj));
+  // The mouse on the left half is a stick too, but not while the panel was up.
+  Mouse(SDL_MOUSEBUTTONDOWN, 300, 700);
+  Frames(1);
+  EXPECT_TRUE(stick->held);
+  Mouse(SDL_MOUSEMOTION, 300, 820);
+  Frames(1);
+  EXPECT_NEAR(stick->Vertical(), -1.0f, 1e-4f);
+  Mouse(SDL_MOUSEBUTTONUP, 300, 820);
+  Frames(1);
+  EXPECT_FALSE(stick->held);
+  // F3 and H toggle the overlays.
+  Tap(SDL_SCANCODE_F3);
+  Tap(SDL_SCANCODE_H);
+  EXPECT_TRUE(ui::Overlays::showFrameRate);
+  EXPECT_TRUE(ui::Overlays::showHelp);
+  EXPECT_GT(ui::Overlays::helpLines.size(), 5u);
+}
+}  // namespace

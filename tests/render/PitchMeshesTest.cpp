@@ -1,0 +1,99 @@
+// The markings are where a real pitch has them, at this pitch's size.
+#include <gtest/gtest.h>
+
+#include "game/content/FootballerMesh.h"
+#include "game/content/PitchMeshes.h"
+
+namespace {
+// Whether any triangle of the mesh covers the ground point (x, z).
+bool Covers(const MeshData& m, float x, float z) {
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+               c = m.vertices[m.indices[i + 2]].position;
+    auto side = [&](const Vec3& p, const Vec3& q) { return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x); };
+    const float d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
+    const bool neg = d0 < 0 || d1 < 0 || d2 < 0, pos = d0 > 0 || d1 > 0 || d2 > 0;
+    if (!(neg && pos)) return true;
+  }
+  return false;
+}
+
+struct Spot {
+  const char* what;
+  float x, z;
+  bool marked;
+};
+
+TEST(PitchMeshes, MarkingsLieWhereARealPitchHasThem) {
+  const MeshData lines = pitchmesh::Markings();
+  const Spot spots[] = {
+      {"touchline", 72.0f, 40.0f, true},
+      {"other touchline", -72.0f, -90.0f, true},
+      {"goal line", 30.0f, 122.0f, true},
+      {"halfway line", -50.0f, 0.0f, true},
+      {"centre spot", 0.0f, 0.0f, true},
+      {"centre circle", 0.0f, 20.0f, true},
+      {"centre circle side", -20.0f, 0.0f, true},
+      {"penalty area front", 30.0f, 86.0f, true},
+      {"penalty area side", -44.0f, 100.0f, true},
+      {"goal area front", 10.0f, -110.0f, true},
+      {"goal area side", 20.0f, 116.0f, true},
+      {"penalty spot", 0.0f, 98.0f, true},
+      {"far penalty spot", 0.0f, -98.0f, true},
+      {"penalty arc top", 0.0f, 78.0f, true},
+      {"corner arc", 72.0f - 1.414f, 122.0f - 1.414f, true},
+      {"open grass", 30.0f, 50.0f, false},
+      {"inside the circle", 10.0f, 5.0f, false},
+      {"arc inside the area is not drawn", 0.0f, 118.0f, false},
+      {"between spot and area edge", 0.0f, 92.0f, false},
+      {"beyond the touchline", 76.0f, 0.0f, false},
+  };
+  for (const Spot& s : spots) EXPECT_EQ(Covers(lines, s.x, s.z), s.marked) << s.what;
+}
+
+TEST(PitchMeshes, FacesLookTheWayTheirNormalsSay) {
+  // Winding decides culling: every triangle's front must match its normal, in this
+  // left-handed frame (cross product away from the normal).
+  for (const MeshData& m : {pitchmesh::Ground(), pitchmesh::GoalFrames(), pitchmesh::Boards(), footballer::UnitBox(),
+                            footballer::Ball()}) {
+    ASSERT_FALSE(m.indices.empty());
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+      const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+      ASSERT_LT(glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal), 0.0f);
+    }
+  }
+}
+
+TEST(PitchMeshes, CrowdFillsEveryStandAndLowQualityHalvesIt) {
+  const auto full = pitchmesh::Crowd(false), half = pitchmesh::Crowd(true);
+  ASSERT_GT(full.size(), 4000u);
+  EXPECT_NEAR(static_cast<double>(half.size()) / static_cast<double>(full.size()), 0.5, 0.05);
+  int sides[4] = {};
+  for (const Instance& i : full) {
+    const Vec3 p(i.model[3]);
+    EXPECT_TRUE(std::abs(p.x) > 80.0f || std::abs(p.z) > 130.0f) << "a spectator on the pitch";
+    ++sides[std::abs(p.x) > 80.0f ? (p.x > 0 ? 0 : 1) : (p.z > 0 ? 2 : 3)];
+  }
+  for (int s : sides) EXPECT_GT(s, 500);
+}
+
+TEST(FootballerMesh, PartsFollowTheirBones) {
+  // With the head bone raised, only the head's parts move, and by the same amount.
+  std::vector<Mat4> bones(humanoid::BoneCount, Mat4(1.0f));
+  footballer::Kit kit{{1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0.8f, 0.7f}, {0, 0, 0}, {0, 0, 0}, {1, 0.8f, 0.7f}};
+  std::vector<Instance> rest, raised;
+  footballer::AppendInstances(Mat4(1.0f), bones, kit, rest);
+  bones[humanoid::Head][3] = Vec4(0, 1, 0, 1);
+  footballer::AppendInstances(Mat4(1.0f), bones, kit, raised);
+  ASSERT_EQ(rest.size(), footballer::Parts().size());
+  ASSERT_EQ(rest.size(), raised.size());
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const float dy = raised[i].model[3].y - rest[i].model[3].y;
+    EXPECT_FLOAT_EQ(dy, footballer::Parts()[i].bone == humanoid::Head ? 1.0f : 0.0f) << "part " << i;
+  }
+  // Too few bone matrices: parts of the missing bones are left out, nothing is read past the end.
+  std::vector<Instance> partial;
+  footballer::AppendInstances(Mat4(1.0f), std::vector<Mat4>(3, Mat4(1.0f)), kit, partial);
+  for (const Instance& i : partial) EXPECT_NE(i.tint, Vec4(kit.skin, 1.0f)) << "no arm, leg or head part";
+}
+}  // namespace

@@ -1,0 +1,150 @@
+// Runs the built game with --screenshot under a display (Xvfb when none is set) and looks
+// at the pictures it writes.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3]; }
+};
+
+bool Grass(const unsigned char* p) { return p[1] > 60 && p[1] > p[0] * 1.3 && p[1] > p[2] * 1.5; }
+bool LineWhite(const unsigned char* p) { return p[0] > 190 && p[1] > 190 && p[2] > 190; }
+// Riverside's red shirts and Northgate's blue ones, lit or in shade.
+bool Red(const unsigned char* p) { return p[0] > 90 && p[0] > 2.2 * p[1] && p[0] > 2.2 * p[2]; }
+bool Blue(const unsigned char* p) { return p[2] > 90 && p[2] > 1.8 * p[1] && p[2] > 2.5 * p[0]; }
+
+// A pixel of that colour with grass on all four sides within a few pixels: a footballer on
+// the pitch, not a board or a spectator.
+int OnGrass(const Picture& pic, bool (*colour)(const unsigned char*)) {
+  int n = 0;
+  constexpr int r = 8;
+  for (int y = r; y < pic.h - r; ++y)
+    for (int x = r; x < pic.w - r; ++x) {
+      if (!colour(pic.At(x, y))) continue;
+      auto grassToward = [&](int dx, int dy) {
+        for (int k = 1; k <= r; ++k)
+          if (Grass(pic.At(x + dx * k, y + dy * k))) return true;
+        return false;
+      };
+      if (grassToward(1, 0) && grassToward(-1, 0) && grassToward(0, 1) && grassToward(0, -1)) ++n;
+    }
+  return n;
+}
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) {
+      if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+      wrap_ = "xvfb-run -a -s '-screen 0 1280x720x24' ";
+    }
+  }
+  // Exit status of the game run with these arguments.
+  int Run(const std::string& args) {
+    const std::string cmd = "SDL_AUDIODRIVER=dummy " + wrap_ + Quote(ELEVENS_BIN) + " --config-dir " +
+                            Quote(dir_.Path()) + " " + args + " >" + Quote(dir_.File("out.txt")) + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+  Picture Shoot(double at, int quality) {
+    const std::string file = dir_.File("frame_" + std::to_string(at) + "_" + std::to_string(quality) + ".png");
+    const int rc = Run("--seed 7 --team-a 0 --team-b 1 --quality " + std::to_string(quality) + " --screenshot " +
+                       Quote(file) + " --at " + std::to_string(at));
+    EXPECT_EQ(rc, 0) << "the game failed to take the screenshot";
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &p.w, &p.h, &channels, 3);
+    if (!data) {
+      ADD_FAILURE() << "no readable PNG at " << file;
+      return p;
+    }
+    p.rgb.assign(data, data + static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 3);
+    stbi_image_free(data);
+    return p;
+  }
+  TempDir dir_;
+  std::string wrap_;
+};
+
+struct Moment {
+  const char* name;
+  double at;
+  int quality;
+  double minGrassInMiddle;
+};
+
+TEST_F(ScreenshotTest, FramesShowThePitchItsLinesAndBothKits) {
+  const Moment moments[] = {
+      {"cinematic tour before kick-off", 2.0, 1, 0.45},
+      {"open play", 20.0, 1, 0.5},
+      {"open play at low quality", 20.0, 0, 0.5},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.name);
+    const Picture pic = Shoot(m.at, m.quality);
+    ASSERT_EQ(pic.w, 1280);
+    ASSERT_EQ(pic.h, 720);
+
+    int grass = 0, total = 0;
+    for (int y = pic.h * 3 / 10; y < pic.h * 7 / 10; ++y)
+      for (int x = pic.w * 3 / 10; x < pic.w * 7 / 10; ++x, ++total) grass += Grass(pic.At(x, y));
+    EXPECT_GT(static_cast<double>(grass) / total, m.minGrassInMiddle);
+
+    int white = 0;
+    for (int y = 0; y < pic.h; ++y)
+      for (int x = 0; x < pic.w; ++x) white += LineWhite(pic.At(x, y)) && (Grass(pic.At(x, std::min(pic.h - 1, y + 3))) || Grass(pic.At(x, std::max(0, y - 3))));
+    EXPECT_GT(white, 300) << "line markings beside grass";
+
+    EXPECT_GT(OnGrass(pic, Red), 10) << "team A's red shirts on the pitch";
+    EXPECT_GT(OnGrass(pic, Blue), 10) << "team B's blue shirts on the pitch";
+
+    // Not one flat colour: many distinct colours across the frame.
+    std::vector<bool> seen(1 << 15);
+    int distinct = 0;
+    for (size_t i = 0; i + 2 < pic.rgb.size(); i += 3) {
+      const size_t key = (pic.rgb[i] >> 3) << 10 | (pic.rgb[i + 1] >> 3) << 5 | (pic.rgb[i + 2] >> 3);
+      if (!seen[key]) seen[key] = true, ++distinct;
+    }
+    EXPECT_GT(distinct, 200);
+  }
+}
+
+TEST_F(ScreenshotTest, TourAndMatchCameraSeeDifferentPictures) {
+  const Picture tour = Shoot(2.0, 1), play = Shoot(20.0, 1);
+  ASSERT_EQ(tour.rgb.size(), play.rgb.size());
+  ASSERT_FALSE(tour.rgb.empty());
+  size_t differing = 0;
+  for (size_t i = 0; i < tour.rgb.size(); i += 3)
+    differing += std::abs(tour.rgb[i] - play.rgb[i]) + std::abs(tour.rgb[i + 1] - play.rgb[i + 1]) > 60;
+  EXPECT_GT(differing, tour.rgb.size() / 3 / 4) << "at least a quarter of the pixels change";
+}
+
+TEST_F(ScreenshotTest, SameSeedGivesTheSameFrame) {
+  const Picture a = Shoot(3.0, 1), b = Shoot(3.0, 1);
+  ASSERT_FALSE(a.rgb.empty());
+  EXPECT_EQ(a.rgb, b.rgb);
+}
+
+TEST_F(ScreenshotTest, UnwritableFileFailsWithAMessage) {
+  EXPECT_EQ(Run("--seed 1 --screenshot /nonexistent-folder/x.png --at 0.1"), 1);
+  std::ifstream out(dir_.File("out.txt"));
+  const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("could not write the screenshot"), std::string::npos) << text;
+}
+}  // namespace
