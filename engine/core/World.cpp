@@ -8,8 +8,9 @@
 System::~System() { World::Get().RemoveSystem(this); }
 
 World& World::Get() {
-  static World w;
-  return w;
+  // Never destroyed: systems that are statics themselves unregister at exit, in any order.
+  static World* w = new World;
+  return *w;
 }
 
 // ---- systems ----

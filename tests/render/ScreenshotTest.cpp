@@ -57,7 +57,9 @@ class ScreenshotTest : public ::testing::Test {
   }
   // Exit status of the game run with these arguments.
   int Run(const std::string& args) {
-    const std::string cmd = "SDL_AUDIODRIVER=dummy " + wrap_ + Quote(ELEVENS_BIN) + " --config-dir " +
+    // Mesa's software GL leaves allocations behind in code it unloads, which the leak
+    // checker of a sanitizer build cannot name; the game's own memory is checked headless.
+    const std::string cmd = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + wrap_ + Quote(ELEVENS_BIN) + " --config-dir " +
                             Quote(dir_.Path()) + " " + args + " >" + Quote(dir_.File("out.txt")) + " 2>&1";
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
