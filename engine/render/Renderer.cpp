@@ -343,7 +343,7 @@ RenderQuality Renderer::QualitySettings(int level) {
   switch (level) {
     case 0: return {512, 0, 0.75f, 1};
     case 2: return {2048, 4, 1.0f, 2};
-    default: return {1024, 2, 1.0f, 1};
+    default: return {1024, 0, 0.8f, 1};
   }
 }
 void Renderer::ForceQuality(int level) { S().forced = level < 0 ? -1 : std::min(level, 2); }
