@@ -183,14 +183,16 @@ void FootBallScript::ShootTheBallPressDown() {
   shootstatus = true;
 }
 
-void FootBallScript::PassBallPressUp() {
-  if (!maxTimeStatus) return;
+bool FootBallScript::HolderCanRelease() {
   Node* holder = GetNode()->Root();
-  if (!holder->GetComponent<DirectionSCript>()) {
-    direcScript = nullptr;
-    Log::Debug("Ball released by '" + holder->name + "', which has no DirectionSCript: the release is ignored");
-    return;
-  }
+  if (holder->GetComponent<DirectionSCript>()) return true;
+  direcScript = nullptr;
+  Log::Debug("Ball released by '" + holder->name + "', which has no DirectionSCript: the release is ignored");
+  return false;
+}
+
+void FootBallScript::PassBallPressUp() {
+  if (!maxTimeStatus || !HolderCanRelease()) return;
   shotpowerstatus = false;
   force = shotpower;
   ShootTheBall();
@@ -205,13 +207,7 @@ void FootBallScript::ThrowInBallUp() {
 }
 
 void FootBallScript::ShootTheBallPressUp() {
-  if (!maxTimeStatus) return;
-  Node* holder = GetNode()->Root();
-  if (!holder->GetComponent<DirectionSCript>()) {
-    direcScript = nullptr;
-    Log::Debug("Ball released by '" + holder->name + "', which has no DirectionSCript: the release is ignored");
-    return;
-  }
+  if (!maxTimeStatus || !HolderCanRelease()) return;
   shotpowerstatus = false;
   shootstatus = false;
   maxtimtpress = 0.0f;

@@ -105,6 +105,8 @@ class FootBallScript : public Component {
   void SetKinematic(bool on);
   void SetColliderOn(bool on);
   void Detach();
+  // The holder can aim a release; logs and says no otherwise.
+  bool HolderCanRelease();
   void PlayClip(int clip);
   void StopClock();
   void SetCameraHeight(float y);

@@ -69,13 +69,13 @@ TEST_F(SoundClipTest, WriteWavWritesA16BitPcmFileThatSdlReads) {
   EXPECT_EQ(b.substr(36, 4), "data");
   EXPECT_EQ(U32(b, 40), 8u);
 
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* pcm = nullptr;
   Uint32 len = 0;
-  ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &pcm, &len), nullptr) << SDL_GetError();
-  EXPECT_EQ(spec.freq, 44100);
-  EXPECT_EQ(spec.channels, 2);
-  EXPECT_EQ(spec.format, AUDIO_S16LSB);
+  ASSERT_NE(SDL_LoadWAV(path.c_str(), &wav, &pcm, &len), nullptr) << SDL_GetError();
+  EXPECT_EQ(wav.freq, 44100);
+  EXPECT_EQ(wav.channels, 2);
+  EXPECT_EQ(wav.format, AUDIO_S16LSB);
   ASSERT_EQ(len, 8u);
   int16_t s[4];
   std::memcpy(s, pcm, sizeof s);
