@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "engine/app/Application.h"
@@ -63,6 +65,14 @@ bool Window::Open(const WindowSettings& settings) {
   if (w.window) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     NoDisplay(SDL_GetError());
+    return false;
+  }
+  // SDL falls back to drivers that draw nowhere (offscreen, a bare console) when there is
+  // no display; a game nobody can see must say so instead of running.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver != "x11" && driver != "wayland" && !std::getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    NoDisplay(("no window system (video driver '" + driver + "')").c_str());
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
