@@ -23,6 +23,7 @@
 #include "game/bot/HeadlessMatch.h"
 #include "engine/uidraw/UiRenderer.h"
 #include "game/content/MatchView.h"
+#include "game/match/ControlManager.h"
 #include "game/content/Teams.h"
 
 namespace {
@@ -33,6 +34,7 @@ struct WindowedOptions {
   bool bot = false;
   std::string screenshot;
   double at = 2.0;
+  std::string when;  // or a moment of the match: throwin, halftime, result
   int quality = -1;
   long long benchmarkFrames = 0;
   int width = 1280, height = 720;
@@ -40,15 +42,32 @@ struct WindowedOptions {
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// Steps the match at 1/60 s until the given game time, then writes that frame.
+// Whether the named moment of the match is on screen now.
+bool MomentReached(const std::string& when) {
+  Node* cmNode = Node::Find("ControlManager");
+  const ControlManager* cm = cmNode ? cmNode->GetComponent<ControlManager>() : nullptr;
+  if (!cm) return false;
+  if (when == "halftime") return cm->HalftimeObj && cm->HalftimeObj->ActiveInHierarchy();
+  if (when == "result") return cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy();
+  if (when == "throwin") {
+    const Node* ball = Node::Find("Ball");
+    return ball && ball->Parent() && ball->Parent()->name == "Hand";
+  }
+  return false;
+}
+
+// Steps the match at 1/60 s until the given game time (or moment), then writes that frame.
 int TakeScreenshot(const WindowedOptions& w, double matchStart, MatchView& view) {
   constexpr float kDt = 1.0f / 60.0f;
-  const long long limit = static_cast<long long>(w.at * 60.0 * 2.0) + 600;
+  // A moment is looked for for up to 20 minutes of game time.
+  const double until = w.when.empty() ? w.at : 1200.0;
+  const long long limit = static_cast<long long>(until * 60.0 * 2.0) + 600;
   long long frames = 0;
   // Only the captured frame is drawn; the game plays the same either way.
   view.SetDrawing(false);
   for (;;) {
-    const bool last = Time::Now() - matchStart + kDt + 1e-6 >= w.at || frames + 1 >= limit;
+    const bool due = w.when.empty() ? Time::Now() - matchStart + kDt + 1e-6 >= w.at : MomentReached(w.when);
+    const bool last = due || frames + 1 >= limit;
     view.SetDrawing(last);
     Application::Step(kDt);
     ++frames;
@@ -161,6 +180,8 @@ int main(int argc, char** argv) {
   app.add_flag("--bot", windowed.bot, "Window: let the bot play your team (to watch a match)");
   app.add_option("--screenshot", windowed.screenshot,
                  "Play the seeded match with the bot in an off-screen window and write the frame at --at as PNG");
+  app.add_option("--when", windowed.when, "Screenshot: at a moment of the match instead: throwin, halftime, result")
+      ->check(CLI::IsMember({"throwin", "halftime", "result"}));
   app.add_option("--at", windowed.at, "Screenshot: seconds of game time into the match")->check(CLI::Range(0.0, 7200.0));
   app.add_option("--quality", windowed.quality, "Window: graphics quality 0 low, 1 medium, 2 high (default: saved)")
       ->check(CLI::Range(0, 2));

@@ -120,13 +120,16 @@ void InputBot::OnUpdate() {
 
   if (Visible(cm_->HalftimeObj)) {
     stick_->ClearInput();
-    if (now >= nextDecision_) {
+    // A second to read the panel, as a person would, before pressing continue.
+    if (panelSince_ < 0.0) panelSince_ = now;
+    if (now - panelSince_ >= 1.0 && now >= nextDecision_) {
       if (Node* cont = cm_->HalftimeObj->FindChild("ContinueButton"))
         if (Button* b = cont->GetComponent<Button>()) b->Click();
       nextDecision_ = now + 0.5;
     }
     return;
   }
+  panelSince_ = -1.0;
   if (pressSkip && Visible(cm_->cinemaView)) {
     if (cinemaSince_ < 0.0) cinemaSince_ = now;
     if (now - cinemaSince_ > 1.5) {

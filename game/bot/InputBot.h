@@ -48,6 +48,7 @@ class InputBot : public Component {
   Hold hold_;
   double nextDecision_ = 0.0;
   double cinemaSince_ = -1.0;
+  double panelSince_ = -1.0;
   double restartSince_ = -1.0;
   bool sprintHeld_ = false;
   bool chaseHeld_ = false;

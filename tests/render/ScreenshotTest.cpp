@@ -64,10 +64,11 @@ class ScreenshotTest : public ::testing::Test {
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
-  Picture Shoot(double at, int quality) {
-    const std::string file = dir_.File("frame_" + std::to_string(at) + "_" + std::to_string(quality) + ".png");
+  Picture Shoot(double at, int quality, const std::string& when = "") {
+    const std::string file =
+        dir_.File("frame_" + std::to_string(at) + "_" + std::to_string(quality) + when + ".png");
     const int rc = Run("--seed 7 --team-a 0 --team-b 1 --quality " + std::to_string(quality) + " --screenshot " +
-                       Quote(file) + " --at " + std::to_string(at));
+                       Quote(file) + (when.empty() ? " --at " + std::to_string(at) : " --when " + when));
     EXPECT_EQ(rc, 0) << "the game failed to take the screenshot";
     Picture p;
     int channels = 0;
@@ -124,6 +125,40 @@ TEST_F(ScreenshotTest, FramesShowThePitchItsLinesAndBothKits) {
       if (!seen[key]) seen[key] = true, ++distinct;
     }
     EXPECT_GT(distinct, 200);
+  }
+}
+
+// Share of a box of the frame (fractions of its size) whose pixels pass the test.
+double Share(const Picture& p, double x0, double y0, double x1, double y1, bool (*test)(const unsigned char*)) {
+  int hit = 0, total = 0;
+  for (int y = static_cast<int>(y0 * p.h); y < static_cast<int>(y1 * p.h); ++y)
+    for (int x = static_cast<int>(x0 * p.w); x < static_cast<int>(x1 * p.w); ++x, ++total) hit += test(p.At(x, y));
+  return total ? static_cast<double>(hit) / total : 0.0;
+}
+double Brightness(const Picture& p) {
+  double sum = 0;
+  for (size_t i = 0; i < p.rgb.size(); ++i) sum += p.rgb[i];
+  return p.rgb.empty() ? 0.0 : sum / static_cast<double>(p.rgb.size());
+}
+// Grass in full light, not behind a panel's backdrop.
+bool LitGrass(const unsigned char* p) { return Grass(p) && p[1] > 120; }
+// The clock's digits: pale yellow or white on the dark score bar.
+bool ClockInk(const unsigned char* p) { return p[0] > 170 && p[1] > 150; }
+
+TEST_F(ScreenshotTest, ThrowInHalfTimeAndResultShowTheirScreens) {
+  const Picture open = Shoot(20.0, 1), throwIn = Shoot(0, 1, "throwin");
+  const Picture half = Shoot(0, 1, "halftime"), result = Shoot(0, 1, "result");
+  ASSERT_FALSE(open.rgb.empty() || throwIn.rgb.empty() || half.rgb.empty() || result.rgb.empty());
+  // The clock area at the top centre holds its digits during play.
+  for (const Picture* p : {&open, &throwIn}) {
+    EXPECT_GT(Share(*p, 0.46, 0.025, 0.54, 0.075, ClockInk), 0.05);
+    EXPECT_GT(Share(*p, 0.3, 0.3, 0.7, 0.7, Grass), 0.2) << "the pitch fills the middle";
+  }
+  // The half-time panel and the result page cover the pitch with their dark backdrop.
+  for (const Picture* p : {&half, &result}) {
+    EXPECT_LT(Brightness(*p), 0.7 * Brightness(open));
+    // Beside the panel's own buttons (one of them green): the pitch to the right.
+    EXPECT_LT(Share(*p, 0.75, 0.3, 0.95, 0.55, LitGrass), 0.2 * Share(open, 0.75, 0.3, 0.95, 0.55, LitGrass));
   }
 }
 
