@@ -1,6 +1,7 @@
 // The real match scene driven headless with a fixed frame time: its contents, the opening
 // timeline, kick-offs from either side, goals and the walk back, half and full time,
 // pause, and whole matches to the result page.
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -123,6 +124,8 @@ struct KickOff {
   int formation;
 };
 
+void PrintTo(const KickOff& k, std::ostream* os) { *os << "team " << k.team << ", formation " << k.formation; }
+
 class KickOffs : public Match, public ::testing::WithParamInterface<KickOff> {};
 
 TEST_P(KickOffs, FirstPassReachesATeammate) {
@@ -230,6 +233,8 @@ struct Whole {
   unsigned long long seed;
   int formation;
 };
+
+void PrintTo(const Whole& w, std::ostream* os) { *os << "seed " << w.seed << ", formation " << w.formation; }
 
 class WholeMatches : public EngineTest, public ::testing::WithParamInterface<Whole> {};
 
