@@ -43,16 +43,11 @@ struct WindowedOptions {
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Whether the named moment of the match is on screen now.
-bool MomentReached(const std::string& when) {
-  Node* cmNode = Node::Find("ControlManager");
-  const ControlManager* cm = cmNode ? cmNode->GetComponent<ControlManager>() : nullptr;
+bool MomentReached(const std::string& when, const ControlManager* cm, const Node* ball) {
   if (!cm) return false;
   if (when == "halftime") return cm->HalftimeObj && cm->HalftimeObj->ActiveInHierarchy();
   if (when == "result") return cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy();
-  if (when == "throwin") {
-    const Node* ball = Node::Find("Ball");
-    return ball && ball->Parent() && ball->Parent()->name == "Hand";
-  }
+  if (when == "throwin") return ball && ball->Parent() && ball->Parent()->name == "Hand";
   return false;
 }
 
@@ -65,8 +60,11 @@ int TakeScreenshot(const WindowedOptions& w, double matchStart, MatchView& view)
   long long frames = 0;
   // Only the captured frame is drawn; the game plays the same either way.
   view.SetDrawing(false);
+  Node* cmNode = Node::Find("ControlManager");
+  const ControlManager* cm = cmNode ? cmNode->GetComponent<ControlManager>() : nullptr;
+  const Node* ball = Node::Find("Ball");
   for (;;) {
-    const bool due = w.when.empty() ? Time::Now() - matchStart + kDt + 1e-6 >= w.at : MomentReached(w.when);
+    const bool due = w.when.empty() ? Time::Now() - matchStart + kDt + 1e-6 >= w.at : MomentReached(w.when, cm, ball);
     const bool last = due || frames + 1 >= limit;
     view.SetDrawing(last);
     Application::Step(kDt);

@@ -1,5 +1,7 @@
 #include "engine/text/LegacyText.h"
 
+#include "engine/core/Utf.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -82,57 +84,6 @@ size_t ClusterStart(const std::u32string& s, size_t end, bool (*isConsonant)(cha
   return i;
 }
 }  // namespace
-
-std::u32string DecodeUtf8(std::string_view in) {
-  std::u32string out;
-  out.reserve(in.size());
-  for (size_t i = 0; i < in.size();) {
-    const auto b = static_cast<unsigned char>(in[i]);
-    int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + static_cast<size_t>(n) > in.size()) {
-      out.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    bool ok = true;
-    for (int k = 1; k < n; ++k) {
-      const auto cb = static_cast<unsigned char>(in[i + static_cast<size_t>(k)]);
-      if ((cb & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (cb & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    i += static_cast<size_t>(n);
-  }
-  return out;
-}
-
-std::string EncodeUtf8(std::u32string_view in) {
-  std::string out;
-  for (char32_t c : in) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
 
 std::u32string DecodeKrutiDev(std::u32string_view s) {
   std::u32string out;
@@ -297,7 +248,7 @@ std::u32string DecodeBanglaLegacy(std::u32string_view s) {
 }
 
 std::u32string ToUnicode(std::string_view utf8, Font::Encoding encoding) {
-  const std::u32string s = DecodeUtf8(utf8);
+  const std::u32string s = Utf::ToUtf32(utf8);
   switch (encoding) {
     case Font::Encoding::KrutiDev: return DecodeKrutiDev(s);
     case Font::Encoding::BanglaLegacy: return DecodeBanglaLegacy(s);

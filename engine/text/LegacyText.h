@@ -7,9 +7,6 @@
 #include "engine/ui/Font.h"
 
 namespace text {
-// UTF-8 <-> UTF-32; malformed bytes become U+FFFD.
-std::u32string DecodeUtf8(std::string_view utf8);
-std::string EncodeUtf8(std::u32string_view text);
 
 // KrutiDev codes to Devanagari: longest match of the codes, then the pre-base i-sign
 // (`f`) moved after its cluster and the reph (`Z`) moved before its syllable.

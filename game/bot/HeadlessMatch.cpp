@@ -24,8 +24,6 @@
 #include "game/scenes/GameScenes.h"
 
 namespace {
-void PhysicsWorldReset() { Physics::World().Reset(); }
-
 std::array<int, 3> Counters() {
   return {Prefs::GetInt("WinCount"), Prefs::GetInt("LossCount"), Prefs::GetInt("TotalGoal")};
 }
@@ -81,7 +79,7 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
     gm->Formation = o.formation;
   }
   Navigation::ResetCrowd();  // a seed replays the same match in any run
-  PhysicsWorldReset();
+  Physics::World().Reset();  // the same for Bullet's pair order
   Scenes::LoadNow(scenes::kMatch);
   Node* watcher = Node::Create("Spectator");
   if (withBot) {

@@ -2,7 +2,7 @@
 
 #include <bitset>
 
-#include "game/localization/Utf.h"
+#include "engine/core/Utf.h"
 
 // clang-format off
 constinit const std::array<std::u16string_view, UnicodeToKrutidev::kTableSize> UnicodeToKrutidev::array_one = {

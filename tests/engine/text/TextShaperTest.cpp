@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Utf.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/LegacyText.h"
 #include "engine/text/TextShaper.h"
@@ -48,7 +49,7 @@ const std::vector<Word> kWords = {
 
 TEST(LegacyText, WordTableCodesDecodeToTheirUnicodeWords) {
   for (const Word& w : kWords)
-    EXPECT_EQ(text::EncodeUtf8(text::ToUnicode(w.codes, w.font->encoding)), text::EncodeUtf8(w.unicode)) << w.codes;
+    EXPECT_EQ(Utf::ToUtf8(text::ToUnicode(w.codes, w.font->encoding)), Utf::ToUtf8(w.unicode)) << w.codes;
 }
 
 TEST(LegacyText, UnknownAndRawCharactersPassThrough) {
@@ -58,8 +59,8 @@ TEST(LegacyText, UnknownAndRawCharactersPassThrough) {
   // `bZ` is the vowel ई, not a reph; a reph at the very start has nothing to go before.
   EXPECT_EQ(text::DecodeKrutiDev(U"bZ"), U"ई");
   EXPECT_EQ(text::DecodeKrutiDev(U"Zd"), U"र्क");
-  // Broken UTF-8 becomes the replacement character instead of being read past its end.
-  EXPECT_EQ(text::DecodeUtf8("a\xE2\x80"), U"a\uFFFD\uFFFD");
+  // Broken UTF-8 becomes one replacement character per truncated sequence, never read past.
+  EXPECT_EQ(Utf::ToUtf32("a\xE2\x80"), U"a\uFFFD");
 }
 
 TEST(TextShaper, EveryWordShapesWithoutMissingGlyphsOrDottedCircles) {

@@ -9,7 +9,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LanguageManager.h"
-#include "game/localization/Utf.h"
+#include "engine/core/Utf.h"
 #include "tests/game/localization/KrutidevTestUtil.h"
 #include "tests/support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/localization/UnicodeToKrutidev.h"
-#include "game/localization/Utf.h"
+#include "engine/core/Utf.h"
 #include "tests/game/localization/KrutidevTestUtil.h"
 
 namespace {
