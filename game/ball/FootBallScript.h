@@ -76,6 +76,8 @@ class FootBallScript : public Component {
 
   // Match reset.
   void ResetMatch();
+  // The reset has not yet put the ball back on the centre spot.
+  bool ResetPending() const { return IsCallPending("DelayResetMatch"); }
 
  private:
   RigidBody* ball_rigidbody = nullptr;

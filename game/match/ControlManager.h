@@ -133,6 +133,8 @@ class ControlManager : public Component {
 
  private:
   void SkipStart();
+  // The last reset has placed the ball and every footballer may take it again.
+  bool RestartSettled() const;
   void StartAfterSkip();
   void firstwhistle();
   void ONHalfModeUI();

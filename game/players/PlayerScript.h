@@ -97,6 +97,8 @@ class PlayerScript : public Component {
   void ResetMatch();
   void ResetPlayerData();
   void ResetDelay();
+  // Still waiting, after a reset, for the right to take the ball again.
+  bool ResetPending() const { return IsCallPending("ResetDelay"); }
   void CelebrationOver();
   void SetGoalPost();
   Node* GoalPost(int team);
