@@ -392,6 +392,10 @@ void FootBallScript::Goal(bool teamAScores) {
 
 // ---- match reset ----
 void FootBallScript::ResetMatch() {
+  // An exit's placement still pending would put the ball on a restart spot after the reset.
+  CancelCalls("ChangeBallTHrowPos");
+  CancelCalls("ChangeBallKickPos");
+  placementPending = false;
   Detach();
   active = true;
   CallLater("DelayResetMatch", kResetDelay);

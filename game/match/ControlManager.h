@@ -130,6 +130,8 @@ class ControlManager : public Component {
   void DefendModeUI();
   void ThrowinMode();
   void CornerMode();
+  // The user's throw has left the hands: its button goes.
+  void ThrowInTaken();
 
  private:
   void SkipStart();

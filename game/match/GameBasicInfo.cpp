@@ -64,6 +64,8 @@ void GameBasicInfo::PlayerStateChange(int Team, int newState) {
 
 void GameBasicInfo::MatchRestart() {
   firstPass = false;
+  // A restart chosen after the reset would flag a taker for a ball that is no longer out.
+  CancelCalls("WhoWillThrowIn");
   if (UpdateOnMatchReset.Count() == 0) {
     Log::Debug("Error in Match Restart");
     return;

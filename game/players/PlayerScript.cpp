@@ -199,7 +199,10 @@ void PlayerScript::ResetMatch() {
   ResetPlayerData();
   firstcheck = false;
   firstREach = true;
+  // A restart that was under way ends here: its taker's flags must not outlive the reset.
   Ithrowin = false;
+  IamREspGoalCOr = false;
+  throwinReached = false;
   SetGoalPost();
   chase = false;
   if (auto* child = GetNode()->GetComponentInChildren<PlayerChildScript>(true)) child->canTake = false;
@@ -233,6 +236,7 @@ void PlayerScript::ResetPlayerData() {
   if (navAgent) navAgent->SetEnabled(true);
   prep_pass = false;
   prep_kick = false;
+  prep_thro_in = false;
 }
 
 void PlayerScript::IncontrolCall() {

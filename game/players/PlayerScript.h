@@ -146,6 +146,8 @@ class PlayerScript : public Component {
   // The node the carried ball hangs from: second child of the root's first child.
   Node* BallHolder() const;
   bool HolderHoldsBall() const;
+  // The ball lies in this footballer's hands, for his throw-in.
+  bool HandHoldsBall() const;
 
  private:
   static constexpr float kStandingSpeed = 0.05f;  // agent speeds below this count as standing

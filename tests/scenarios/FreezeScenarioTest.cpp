@@ -17,6 +17,12 @@
 namespace {
 constexpr float kDt = 0.02f;
 
+// Counts the throws that leave a footballer's hands.
+struct Throws {
+  int count = 0;
+  void OnStrike(int, int kind) { count += kind == FootBallScript::kStrikeThrowIn; }
+};
+
 struct Freeze : EngineTest {
   void TearDown() override {
     EngineTest::TearDown();
@@ -49,6 +55,17 @@ struct Freeze : EngineTest {
     }
     return false;
   }
+  // The ball leaves the pitch over the +x side line, last touched by `lastTouch`.
+  void SideLineExit(int lastTouch) {
+    ball->GetNode()->SetParent(nullptr);
+    ball->ReadyToPlay();
+    ball->OnTouch = lastTouch;
+    ball->GetNode()->SetPosition({match::kSideLineX + 1.0f, 0.85f, 20.0f});
+  }
+  PlayerScript* InHands() const {
+    PlayerScript* p = Holder();
+    return p && p->myHand && ball->GetNode()->Parent() == p->myHand ? p : nullptr;
+  }
   PlayerScript* Holder() const {
     Node* p = ball->GetNode()->Parent();
     return p ? p->Root()->GetComponent<PlayerScript>() : nullptr;
@@ -74,5 +91,56 @@ TEST_F(Freeze, ComputerKickOffIsPlayedWithNoReceiverInSight) {
       },
       4.0);
   EXPECT_TRUE(passed) << "the kick-off was never passed";
+}
+
+// The user's throw-in: the button went on showing after the throw, and a second press
+// threw again later: from whoever had the ball by then, at his feet, and with the clock
+// started again even across half time, where no kick-off ever came.
+TEST_F(Freeze, UserThrowInIsThrownOnceAndItsButtonGoes) {
+  Start(match::kTeamA, true);
+  ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
+  Application::Shutdown();  // the rest without the bot: its presses are made here
+  Start(match::kTeamA, false);
+  Until([] { return false; }, 8.5);  // the opening skip
+  ASSERT_TRUE(Until([&] { return Holder() != nullptr; }, 10.0));
+  cm->PassHold();
+  Until([] { return false; }, 0.3);
+  cm->Pass();
+  ASSERT_TRUE(Until([&] { return hub->firstPass; }, 3.0));
+  Throws throws;
+  FootBallScript::onStrike.Add(&throws, &Throws::OnStrike);
+  for (const bool acrossHalfTime : {false, true}) {
+    SCOPED_TRACE(acrossHalfTime ? "across half time" : "in the first half");
+    SideLineExit(match::kTeamB);
+    PlayerScript* thrower = nullptr;
+    ASSERT_TRUE(Until([&] { return (thrower = InHands()) != nullptr; }, 30.0)) << "nobody took the throw-in";
+    ASSERT_EQ(thrower->Team, match::kTeamA);
+    ASSERT_TRUE(cm->throwInButton_Obj->ActiveInHierarchy());
+    const int before = throws.count;
+    // The throw restarts the clock; half time comes 0.45 s later, between the throw and
+    // the ball made live.
+    if (acrossHalfTime) cm->MatchTime = 2700.0f - 0.45f * 45.0f;
+    cm->ThrowInHold();
+    Until([] { return false; }, 0.4);
+    cm->ThrowInRelease();
+    ASSERT_TRUE(Until([&] { return ball->GetNode()->Parent() != thrower->myHand; }, 1.0));
+    EXPECT_FALSE(cm->throwInButton_Obj->ActiveInHierarchy()) << "the button stays after the throw";
+    // A player pressing again, as the button was there.
+    cm->ThrowInHold();
+    Until([] { return false; }, 0.4);
+    cm->ThrowInRelease();
+    Until([] { return false; }, 2.0);
+    EXPECT_EQ(throws.count, before + 1) << "thrown twice";
+    if (!acrossHalfTime) continue;
+    ASSERT_TRUE(cm->halftime);
+    EXPECT_FALSE(cm->updateTime) << "the clock runs on after half time";
+    EXPECT_FLOAT_EQ(cm->MatchTime, 2700.0f);
+    for (auto* team : {&hub->TeamATrans, &hub->TeamBTrans})
+      for (Node* n : *team) EXPECT_FALSE(n->GetComponent<PlayerScript>()->Ithrowin) << n->name << " still a taker";
+    Until([] { return false; }, 4.0);
+    cm->CanReadyCHeck();  // continue on the half-time panel
+    EXPECT_TRUE(Until([&] { return hub->firstPass; }, 30.0)) << "no second-half kick-off";
+  }
+  FootBallScript::onStrike.Remove(&throws, &Throws::OnStrike);
 }
 }  // namespace
