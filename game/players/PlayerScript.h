@@ -166,6 +166,7 @@ class PlayerScript : public Component {
   void SetBallCollider(bool on);
   int MySide() const;
   float RefDistance(const Vec3& ref) const;
+  bool OnSpot(const Vec3& spot) const;
   void AttackPush(const Vec3& ref);
   void DefencePull(const Vec3& ref);
   void AIInit();

@@ -143,4 +143,51 @@ TEST_F(Freeze, UserThrowInIsThrownOnceAndItsButtonGoes) {
   }
   FootBallScript::onStrike.Remove(&throws, &Throws::OnStrike);
 }
+
+// A restart's taker stopped by the crowd 0.7 short of the spot: the ball rests 0.85 above
+// his feet there, so in space he was more than 1 away and never took the restart.
+struct ShortOfSpot {
+  const char* name;
+  Vec3 exit;     // where the ball leaves the pitch, last touched by team 2
+  Vec3 exitVelocity;
+  Vec3 shortBy;  // where the taker is held, from the restart spot
+};
+void PrintTo(const ShortOfSpot& c, std::ostream* os) { *os << c.name; }
+class TakerShortOfTheSpot : public Freeze, public ::testing::WithParamInterface<ShortOfSpot> {};
+
+TEST_P(TakerShortOfTheSpot, TakesTheRestart) {
+  const ShortOfSpot& c = GetParam();
+  Start(match::kTeamA, true);
+  ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
+  Until([] { return false; }, 2.0);  // the kick-off pass's push is spent
+  Node* b = ball->GetNode();
+  b->SetParent(nullptr);
+  b->SetPosition(c.exit);
+  ball->ReadyToPlay();
+  b->GetComponent<RigidBody>()->SetVelocity(c.exitVelocity);
+  ball->OnTouch = match::kTeamB;
+  ASSERT_TRUE(Until([&] { return ball->active; }, 1.0)) << "the ball never went out";
+  PlayerScript* taker = nullptr;
+  auto flagged = [&] {
+    for (Node* n : hub->TeamATrans)
+      if (auto* p = n->GetComponent<PlayerScript>(); p->Ithrowin) taker = p;
+    return taker != nullptr;
+  };
+  ASSERT_TRUE(Until(flagged, 3.0)) << "no taker chosen";
+  Until([] { return false; }, 0.5);  // the ball is on its spot
+  const Vec3 spot = ball->GetNode()->Position();
+  const bool taken = Until(
+      [&] {
+        taker->GetNode()->SetPosition({spot.x + c.shortBy.x, 0.0f, spot.z + c.shortBy.z});
+        return Holder() == taker;
+      },
+      5.0);
+  EXPECT_TRUE(taken) << taker->GetNode()->name << " never took the ball at " << spot.x << ", " << spot.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GoalKickAndThrowIn, TakerShortOfTheSpot,
+    ::testing::Values(ShortOfSpot{"goal kick", {25.0f, 0.85f, match::kGoalLineZ + 1.0f}, {}, {0.0f, 0.0f, 0.7f}},
+                      ShortOfSpot{"throw-in", {match::kSideLineX - 0.5f, 0.85f, 30.0f}, {20.0f, 0.0f, 0.0f},
+                                  {-0.7f, 0.0f, 0.0f}}));
 }  // namespace
