@@ -161,9 +161,9 @@ void PlayerScript::Pass() {
     return;
   }
   if (playerstate == GoalKickState) SetBallCollider(true);
-  // A kick-off is always played, with or without a receiver in sight: waiting for one
-  // would hold the match at the centre spot.
-  if (inControl || playerstate == InitState || returnCanpass()) {
+  // A kick-off, a goal kick and a goalkeeper's clearance are always played, with or without
+  // a receiver in sight: waiting for one would hold the match for good.
+  if (inControl || playerstate == InitState || playerstate == GoalKickState || returnCanpass()) {
     if (character_anim) character_anim->Play("SoccerPass");
     CallLater("LossBallhandling", 0.2f);
     CallLater("GoforPass", 0.3f);

@@ -93,6 +93,31 @@ TEST_F(Freeze, ComputerKickOffIsPlayedWithNoReceiverInSight) {
   EXPECT_TRUE(passed) << "the kick-off was never passed";
 }
 
+// The computer's goalkeeper, after a catch (and at a goal kick), cleared only to a receiver
+// his search found: with none in sight he kept the ball for good, everyone waiting.
+TEST_F(Freeze, ComputerKeeperClearsWithNoReceiverInSight) {
+  Start(match::kTeamA);
+  ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
+  Until([] { return false; }, 2.0);
+  PlayerScript* keeper = hub->TeamBTrans[match::kGoalkeeperId]->GetComponent<PlayerScript>();
+  Node* b = ball->GetNode();
+  b->SetParent(nullptr);
+  b->SetPosition(keeper->GetNode()->Position() + Vec3(0.0f, 0.85f, 0.0f));
+  ball->ReadyToPlay();
+  b->GetComponent<RigidBody>()->SetVelocity(Vec3(0.0f));
+  ASSERT_TRUE(Until([&] { return Holder() == keeper; }, 2.0)) << "the keeper did not catch it";
+  bool cleared = Until(
+      [&] {
+        Node* me = keeper->GetNode();
+        int k = 0;
+        for (Node* mate : keeper->TeamPlayer)
+          if (mate && mate != me) mate->SetPosition(me->Position() - me->Forward() * (8.0f + 3.0f * k++));
+        return Holder() != keeper;
+      },
+      6.0);
+  EXPECT_TRUE(cleared) << "the keeper kept the ball";
+}
+
 // The user's throw-in: the button went on showing after the throw, and a second press
 // threw again later: from whoever had the ball by then, at his feet, and with the clock
 // started again even across half time, where no kick-off ever came.
