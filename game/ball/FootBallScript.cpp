@@ -258,6 +258,7 @@ void FootBallScript::CheckSideLine(const Vec3& p) {
   placementPending = true;
   Detach();
   PlayClip(kClipStoppage);
+  CancelPlacements();
   CallLater("ChangeBallTHrowPos", kPlacementDelay);
   RaiseBallOut(1);
 }
@@ -298,8 +299,14 @@ void FootBallScript::CheckGoalLine(const Vec3& p) {
   } else {
     corOrGoal = 2;
   }
+  CancelPlacements();
   CallLater("ChangeBallKickPos", kPlacementDelay);
   RaiseBallOut(2);
+}
+
+void FootBallScript::CancelPlacements() {
+  CancelCalls("ChangeBallTHrowPos");
+  CancelCalls("ChangeBallKickPos");
 }
 
 void FootBallScript::RaiseBallOut(int status) {
@@ -393,8 +400,7 @@ void FootBallScript::Goal(bool teamAScores) {
 // ---- match reset ----
 void FootBallScript::ResetMatch() {
   // An exit's placement still pending would put the ball on a restart spot after the reset.
-  CancelCalls("ChangeBallTHrowPos");
-  CancelCalls("ChangeBallKickPos");
+  CancelPlacements();
   placementPending = false;
   Detach();
   active = true;

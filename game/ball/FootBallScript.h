@@ -97,6 +97,8 @@ class FootBallScript : public Component {
   void CheckSideLine(const Vec3& p);
   void CheckGoalLine(const Vec3& p);
   void RaiseBallOut(int status);
+  // Only the latest exit places the ball.
+  void CancelPlacements();
   void Goal(bool teamAScores);
   void AutoRelease();
   // Looks up the holder's aim and points it at its default target; false when there is none.

@@ -115,6 +115,7 @@ PlayerScript* GameBasicInfo::PlayerOf(Node* n) { return n ? n->GetComponent<Play
 void GameBasicInfo::UpdateOnBallOutEvent(int tm, int status) {
   ballOutstatus = status;
   ballOuttm = match::OtherTeam(tm);  // 3 when nobody has touched the ball yet
+  CancelCalls("WhoWillThrowIn");  // one taker, for the latest exit
   CallLater("WhoWillThrowIn", 1.1f);
 }
 

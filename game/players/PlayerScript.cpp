@@ -162,10 +162,18 @@ void PlayerScript::UpdateOnBallOutEvent(int iTeam, int iStatus) {
     // A state change scheduled by the last possession (a keeper's catch) would clear the
     // restart's flags after the hub has set them, and the taker would never move.
     CancelCalls("CHangeStateDelay");
+    // So would the late steps of the last throw-in or corner: the ball made live again
+    // outside the pitch raised a second exit, whose placement laid the ball dead again
+    // under a taker who had already reached it.
+    for (const char* step : {"PrepareThrowin", "ThrowIn", "GoForThowin", "MakeBallActive"}) CancelCalls(step);
+    prep_thro_in = false;
+    // The hub names the new taker; one from the last restart must not take this one too.
+    Ithrowin = false;
   }
   if (iStatus == 1) {
     Release();
-    whoseThrowIn = match::OtherTeam(iTeam);
+    // The team the hub gives the throw to: an exit nobody touched goes to team 2.
+    whoseThrowIn = match::ThrowInTeam(iTeam);
     laststate = playerstate;
     playerstate = ThrowinState;
   } else if (iStatus == 2) {

@@ -19,8 +19,12 @@ constexpr float kDt = 0.02f;
 
 // Counts the throws that leave a footballer's hands.
 struct Throws {
-  int count = 0;
-  void OnStrike(int, int kind) { count += kind == FootBallScript::kStrikeThrowIn; }
+  int count = 0, lastTeam = 0;
+  void OnStrike(int team, int kind) {
+    if (kind != FootBallScript::kStrikeThrowIn) return;
+    ++count;
+    lastTeam = team;
+  }
 };
 
 struct Freeze : EngineTest {
@@ -116,6 +120,50 @@ TEST_F(Freeze, ComputerKeeperClearsWithNoReceiverInSight) {
       },
       6.0);
   EXPECT_TRUE(cleared) << "the keeper kept the ball";
+}
+
+// Throw-ins the computer must take: after an exit nobody touched (the hub gave it to team 2
+// while the footballers counted it for nobody, so no taker walked), and after an exit seen
+// twice 0.3 s apart (a late step of the last throw made the ball live again outside: the
+// second placement laid the ball dead under a taker who had already reached it).
+TEST_F(Freeze, ComputerTakesTheThrowInAfterAnUntouchedOrDoubleExit) {
+  for (const bool twice : {false, true}) {
+    SCOPED_TRACE(twice ? "exit seen twice" : "untouched exit");
+    Application::Shutdown();
+    Start(match::kTeamA);
+    ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
+    Until([] { return false; }, 2.0);
+    Node* b = ball->GetNode();
+    b->SetParent(nullptr);
+    b->SetPosition({match::kSideLineX - 0.5f, 0.85f, -30.0f});
+    ball->ReadyToPlay();
+    b->GetComponent<RigidBody>()->SetVelocity({20.0f, 0.0f, 0.0f});
+    ball->OnTouch = twice ? match::kTeamA : 0;
+    ASSERT_TRUE(Until([&] { return ball->active; }, 1.0)) << "the ball never went out";
+    if (twice) {
+      Until([] { return false; }, 0.3);
+      ball->ReadyToPlay();  // what the stale step did
+      ball->active = false;
+      ASSERT_TRUE(Until([&] { return ball->active; }, 0.2)) << "no second exit";
+    }
+    // The taker, once named and the ball placed, runs straight onto it.
+    PlayerScript* taker = nullptr;
+    ASSERT_TRUE(Until(
+        [&] {
+          for (Node* n : hub->TeamBTrans)
+            if (auto* p = n->GetComponent<PlayerScript>(); p->Ithrowin) taker = p;
+          return taker && glm::distance(ball->GetNode()->Position(), ball->throwInPos) < 0.01f;
+        },
+        3.0))
+        << "no taker named";
+    const Vec3 spot = ball->GetNode()->Position();
+    taker->GetNode()->SetPosition({spot.x, 0.0f, spot.z});
+    Throws throws;
+    FootBallScript::onStrike.Add(&throws, &Throws::OnStrike);
+    EXPECT_TRUE(Until([&] { return throws.count > 0; }, 20.0)) << "the throw-in was never taken";
+    EXPECT_EQ(throws.lastTeam, match::kTeamB);
+    FootBallScript::onStrike.Remove(&throws, &Throws::OnStrike);
+  }
 }
 
 // The user's throw-in: the button went on showing after the throw, and a second press
