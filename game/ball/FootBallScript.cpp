@@ -310,6 +310,10 @@ void FootBallScript::CancelPlacements() {
 }
 
 void FootBallScript::RaiseBallOut(int status) {
+  // A press still charging ends with the exit: released later, it would strike for the
+  // footballer who had the ball, in the middle of the restart.
+  shotpowerstatus = shootstatus = maxTimeStatus = false;
+  maxtimtpress = 0.0f;
   if (updateOnBallOut.Count() == 0) {
     Log::Debug("Error in updateOnBallOut");
     return;

@@ -162,11 +162,14 @@ void PlayerScript::UpdateOnBallOutEvent(int iTeam, int iStatus) {
     // A state change scheduled by the last possession (a keeper's catch) would clear the
     // restart's flags after the hub has set them, and the taker would never move.
     CancelCalls("CHangeStateDelay");
-    // So would the late steps of the last throw-in or corner: the ball made live again
-    // outside the pitch raised a second exit, whose placement laid the ball dead again
-    // under a taker who had already reached it.
-    for (const char* step : {"PrepareThrowin", "ThrowIn", "GoForThowin", "MakeBallActive"}) CancelCalls(step);
-    prep_thro_in = false;
+    // So would the late steps of the last possession's strikes and restarts: a throw-in's or
+    // corner's step made the ball live again outside the pitch, raising a second exit whose
+    // placement laid the ball dead under a taker who had already reached it, and a press
+    // released late turned into a corner kick nobody took.
+    for (const char* step : {"PreparePass", "Pass", "GoforPass", "Preparekick", "Kick", "GoForKick", "FinalKickGo",
+                             "LossBallhandling", "PrepareThrowin", "ThrowIn", "GoForThowin", "MakeBallActive"})
+      CancelCalls(step);
+    prep_pass = prep_kick = prep_thro_in = false;
     // The hub names the new taker; one from the last restart must not take this one too.
     Ithrowin = false;
   }

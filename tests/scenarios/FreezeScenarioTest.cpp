@@ -166,6 +166,29 @@ TEST_F(Freeze, ComputerTakesTheThrowInAfterAnUntouchedOrDoubleExit) {
   }
 }
 
+// A shot still charging when the ball went out was released by itself 1.5 s into the press,
+// in the middle of the corner: its late steps made the ball live on the corner spot, dead
+// and with nobody to take it, and play waited for good.
+TEST_F(Freeze, PressChargingAtAnExitIsDropped) {
+  Start(match::kTeamA);
+  ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
+  ASSERT_TRUE(Until([&] { return Holder() && Holder()->Team == match::kTeamB; }, 120.0)) << "team 2 never had it";
+  PlayerScript* shooter = Holder();
+  shooter->Preparekick();
+  // Over team 2's own goal line, wide of the goal: a corner for team 1.
+  Node* b = ball->GetNode();
+  const float own = hub->Team2Side != 0 ? -1.0f : 1.0f;
+  b->SetParent(nullptr);
+  b->SetPosition({30.0f, 0.85f, own * (match::kGoalLineZ - 0.5f)});
+  ball->ReadyToPlay();
+  b->GetComponent<RigidBody>()->SetVelocity({0.0f, 0.0f, own * 20.0f});
+  ball->OnTouch = match::kTeamB;
+  ASSERT_TRUE(Until([&] { return ball->active; }, 1.0)) << "the ball never went out";
+  ASSERT_EQ(ball->corOrGoal, 1);
+  EXPECT_FALSE(Until([&] { return !ball->active && !Holder(); }, 2.5)) << "play went on before the corner was taken";
+  EXPECT_TRUE(Until([&] { return Holder() && Holder()->Team == match::kTeamA; }, 30.0)) << "nobody took the corner";
+}
+
 // The user's throw-in: the button went on showing after the throw, and a second press
 // threw again later: from whoever had the ball by then, at his feet, and with the clock
 // started again even across half time, where no kick-off ever came.
