@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "game/ball/FootBallScript.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -85,11 +86,11 @@ void FootBallScript::OnUpdate() {
     ResetBall();
   }
 
-  if (!active) {
+  if (!active && !CrossedIntoGoal(GetNode()->Position())) {
     const Vec3 now = GetNode()->Position();
     if (now.x > match::kSideLineX || now.x < -match::kSideLineX)
       CheckSideLine(now);
-    else if (now.z > match::kGoalLineZ || now.z < -match::kGoalLineZ)
+    else if ((now.z > match::kGoalLineZ || now.z < -match::kGoalLineZ) && !InGoalMouth(now))
       CheckGoalLine(now);
   }
 
@@ -101,6 +102,40 @@ void FootBallScript::OnUpdate() {
     maxtimtpress += dt;
     if (maxtimtpress > kAutoReleaseAfter && direcScript) AutoRelease();
   }
+}
+
+void FootBallScript::OnFixedUpdate() { path_.push_back(GetNode()->Position()); }
+
+bool FootBallScript::InGoalMouth(const Vec3& p) {
+  // Between the posts and under the bar, not yet wholly over the line: on its way to a goal
+  // (or back into play), not out.
+  return std::abs(p.x) < match::kGoalHalfWidth && p.y < match::kGoalHeight &&
+         std::abs(p.z) < match::kGoalLineZ + ball::kRadius;
+}
+
+bool FootBallScript::CrossedIntoGoal(const Vec3& now) {
+  // Only the steps' own motion counts: the path starts afresh each frame, so the ball put
+  // somewhere between frames never crosses a line on the way.
+  std::vector<Vec3> path = std::move(path_);
+  path_.clear();
+  if (path.empty()) return false;
+  path.push_back(now);
+  // Wholly across: the centre a radius beyond the line.
+  const float over = match::kGoalLineZ + ball::kRadius;
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    const Vec3 a = path[i], b = path[i + 1];
+    for (const float sz : {1.0f, -1.0f}) {
+      const float za = sz * a.z, zb = sz * b.z;
+      if (!(za < over && zb >= over)) continue;
+      const Vec3 c = a + (b - a) * ((over - za) / (zb - za));
+      if (std::abs(c.x) >= match::kGoalHalfWidth || c.y >= match::kGoalHeight) continue;
+      GameBasicInfo* hub = GameBasicInfo::Instance();
+      // The +z goal is side 0's: team 1 scores there when it plays on side 1.
+      Goal(sz > 0 ? (hub ? hub->Team1Side != 0 : false) : (hub ? hub->Team1Side == 0 : true));
+      return true;
+    }
+  }
+  return false;
 }
 
 void FootBallScript::AutoRelease() {
@@ -353,15 +388,7 @@ void FootBallScript::OnTriggerEnter(Collider& other) {
   if (!active) {
     if (PlayerScript* p = n->GetComponent<PlayerScript>()) OnTouch = p->Team;
   }
-  if (n->name == "goalA") {
-    if (active) return;
-    GameBasicInfo* hub = GameBasicInfo::Instance();
-    Goal(hub ? hub->Team1Side != 0 : false);
-  } else if (n->name == "goalB") {
-    if (active) return;
-    GameBasicInfo* hub = GameBasicInfo::Instance();
-    Goal(hub ? hub->Team1Side == 0 : true);
-  } else if (n->name == "goal") {
+  if (n->name == "goal") {
     PlayClip(kClipGoal);
     PlayClip(kClipStoppage);
     if (ball_rigidbody) ball_rigidbody->drag = kNetDrag;

@@ -12,6 +12,9 @@ inline constexpr int ThrowInTeam(int lastTouch) { return lastTouch == kTeamB ? k
 inline constexpr float kSideLineX = 72.0f;
 inline constexpr float kGoalLineZ = 122.0f;
 inline constexpr float kBallRestHeight = 0.85f;
+// The goal mouth on each goal line: the inner faces of the posts and the underside of the bar.
+inline constexpr float kGoalHalfWidth = 8.0f;
+inline constexpr float kGoalHeight = 5.5f;
 
 inline constexpr int kPlayersPerTeam = 11;
 inline constexpr int kGoalkeeperId = 10;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/Math.h"
+#include "game/model/Match.h"
 
 namespace layout {
 // Marker spots of the side-0 group (defending the +z goal), by slot 0..16 (10 unused).
@@ -31,7 +32,7 @@ inline constexpr Vec3 kReceiveFirstTouch{-12.0f, 0.0f, 0.5f};
 // The goal objects the markers and footballers measure from stand at z = +-120.
 inline constexpr float kGoalPostZ = 120.0f;
 // The goal frame, on the goal line.
-inline constexpr float kGoalHalfWidth = 8.0f;
-inline constexpr float kGoalHeight = 5.5f;
+inline constexpr float kGoalHalfWidth = match::kGoalHalfWidth;
+inline constexpr float kGoalHeight = match::kGoalHeight;
 inline constexpr float kNetDepth = 6.0f;
 }  // namespace layout
