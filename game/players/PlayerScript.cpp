@@ -266,6 +266,7 @@ void PlayerScript::LossCOntrol() {
 
 // ---- shared helpers ----
 void PlayerScript::ShowGauge(bool shown) {
+  preparing_ = shown;
   if (powerSlider && powerSlider->GetNode()) powerSlider->GetNode()->SetActive(shown);
 }
 
@@ -274,8 +275,11 @@ bool PlayerScript::GaugeShown() const {
 }
 
 void PlayerScript::GrowGauge() {
-  if (!GaugeShown()) return;
-  if (footballscript) powerSlider->SetValue(footballscript->maxtimtpress);
+  // The computer's footballers have no gauge on show, but their strikes are prepared and
+  // grow the same: with the pass range stuck at 30 they passed to mates the search (50)
+  // had seen and found nobody.
+  if (!(powerSlider ? GaugeShown() : preparing_)) return;
+  if (powerSlider && footballscript) powerSlider->SetValue(footballscript->maxtimtpress);
   passdistance += 30.0f * Time::Delta();
 }
 

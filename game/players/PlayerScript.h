@@ -177,4 +177,5 @@ class PlayerScript : public Component {
   void AICorner();
   void AIGoalKick();
   bool subscribed_ = false;
+  bool preparing_ = false;  // a strike is being prepared (the gauge is up, drawn or not)
 };
