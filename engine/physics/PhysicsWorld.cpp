@@ -45,6 +45,15 @@ class SweepAndPrune final : public btAxisSweep3 {
       : btAxisSweep3(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
                      btVector3(kWorldExtent, kWorldExtent, kWorldExtent), 16384, nullptr, true) {}
 
+  // Bullet keeps a proxy's box only from its first move on; the box test needs it from the start.
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int group, int mask, btDispatcher* dispatcher) override {
+    btBroadphaseProxy* p = btAxisSweep3::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+    p->m_aabbMin = aabbMin;
+    p->m_aabbMax = aabbMax;
+    return p;
+  }
+
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& cb,
                const btVector3& aabbMin, const btVector3& aabbMax) override {
     // A hair of slack so rounding in the boxes never drops a grazing hit.
