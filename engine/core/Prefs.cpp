@@ -159,6 +159,7 @@ void Prefs::DeleteKey(const std::string& key) {
 
 bool Prefs::Save() {
   EnsureOpen();
+  if (memoryOnly_) return true;
   std::error_code ec;
   fs::create_directories(folder_, ec);
   const fs::path path = fs::path(folder_) / kFileName;

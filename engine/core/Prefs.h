@@ -25,6 +25,10 @@ class Prefs {
   static bool Save();
   // Forgets the open folder (tests).
   static void Close();
+  // On: writes change the values in memory only and the file is left as it is (pictures
+  // taken for tests and people must not change a player's settings).
+  static void SetMemoryOnly(bool on) { memoryOnly_ = on; }
+  static bool MemoryOnly() { return memoryOnly_; }
 
  private:
   static void EnsureOpen();
@@ -32,4 +36,5 @@ class Prefs {
   static inline std::map<std::string, int32_t> values_;
   static inline std::string folder_;
   static inline bool open_ = false;
+  static inline bool memoryOnly_ = false;
 };
