@@ -48,12 +48,14 @@ TEST_F(PrefsTest, WritesReplaceTheFileWholeAndLeaveNoTemporary) {
 TEST_F(PrefsTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
   Prefs::SetInt("A", 1);
   const std::string before = ReadAll(Prefs::FilePath());
-  // A folder where the temporary file must go makes the write fail.
-  fs::create_directory(Prefs::FilePath() + ".tmp");
-  Prefs::SetInt("A", 2);
+  {
+    FileSizeLimit full(8);  // the disk fills up
+    Prefs::SetInt("A", 2);
+    EXPECT_FALSE(Prefs::Save());
+  }
   EXPECT_EQ(ReadAll(Prefs::FilePath()), before);
   EXPECT_FALSE(Log::Captured().empty());
-  EXPECT_FALSE(Prefs::Save());
+  EXPECT_FALSE(Prefs::Stored());
 }
 
 struct Damage {
