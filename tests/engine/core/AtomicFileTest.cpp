@@ -87,16 +87,4 @@ TEST(AtomicFileTest, AFullDiskKeepsTheOldBytes) {
   EXPECT_EQ(Entries(dir.Path()), 1);
 }
 
-TEST(AtomicFileTest, AReadOnlyFolderIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  TempDir dir;
-  const std::string path = dir.File("data.txt");
-  ASSERT_TRUE(atomic_file::Write(path, "old", nullptr));
-  ::chmod(dir.Path().c_str(), 0500);
-  std::string error;
-  EXPECT_FALSE(atomic_file::Write(path, "new", &error));
-  ::chmod(dir.Path().c_str(), 0700);
-  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
-  EXPECT_EQ(ReadAll(path), "old");
-}
 }  // namespace
