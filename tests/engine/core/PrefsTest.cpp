@@ -46,9 +46,11 @@ TEST_F(PrefsTest, RoundTripAcrossReopenAndMissingKeyReadsZero) {
 
 TEST_F(PrefsTest, WritesReplaceTheFileWholeAndLeaveNoTemporary) {
   Prefs::SetInt("A", 1);
-  const auto inode = fs::status(Prefs::FilePath()).permissions();
-  (void)inode;
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(Prefs::FilePath().c_str(), &before), 0);
   Prefs::SetInt("B", 2);
+  ASSERT_EQ(::stat(Prefs::FilePath().c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed over the old, not rewritten in place";
   for (const auto& e : fs::directory_iterator(prefsDir_.Path()))
     EXPECT_EQ(e.path().filename(), "prefs.txt") << "stray file " << e.path();
   const std::string text = ReadAll(Prefs::FilePath());
