@@ -258,6 +258,11 @@ void Prefs::Load() {
   }
   if (!bytes.empty() && first) damaged = true;
   if (!damaged) return;
+  if (memoryOnly_) {
+    Log::Debug("Preferences file " + path + " is damaged; kept " + std::to_string(good) +
+               " readable keys in memory and left the file as it is");
+    return;
+  }
 
   // The repaired file goes in first: a kill from here on leaves the old or the new file,
   // and the damaged copy is only kept once the good data is safe.
@@ -320,6 +325,7 @@ void Prefs::DeleteKey(const std::string& key) {
 
 bool Prefs::Save() {
   EnsureOpen();
+  if (memoryOnly_) return true;
   const std::string path = (fs::path(folder_) / kFileName).string();
   if (readOnly_) {
     stored_ = false;

@@ -40,6 +40,10 @@ class Prefs {
   static const std::string& LastError();
   // Forgets the open folder (tests).
   static void Close();
+  // On: writes change the values in memory only and the file is left as it is (pictures
+  // taken for tests and people must not change a player's settings).
+  static void SetMemoryOnly(bool on) { memoryOnly_ = on; }
+  static bool MemoryOnly() { return memoryOnly_; }
 
  private:
   static void EnsureOpen();
@@ -53,4 +57,5 @@ class Prefs {
   // Set when the file exists but cannot be read: saving would destroy it.
   static inline bool readOnly_ = false;
   static inline bool warned_ = false;
+  static inline bool memoryOnly_ = false;
 };
