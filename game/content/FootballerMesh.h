@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "engine/anim/Skeleton.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/Renderer.h"
+#include "game/content/FootballerSkeleton.h"
 
 namespace footballer {
 // Which kit colour a part takes.
