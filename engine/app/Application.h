@@ -1,6 +1,6 @@
 #pragma once
 // Drives the frame loop. Headless runs step with a fixed frame time so a seed replays
-// the same match; the windowed driver calls Step with the measured frame time.
+// the same run; the windowed driver calls Step with the measured frame time.
 #include <functional>
 
 class Application {

@@ -1,6 +1,6 @@
 #pragma once
 // The game's one seedable generator. Our own mapping to ranges, so a seed replays
-// the same match with any standard library.
+// the same run with any standard library.
 #include <cstdint>
 
 class Random {

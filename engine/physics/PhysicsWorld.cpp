@@ -101,9 +101,9 @@ void Physics::SetGravity(const Vec3& g) { World().SetGravity(g); }
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      // Sweep and prune over the match area: most objects stay where they are, and the
-      // footballers' triggers move a little each step, so pairs change only where box
-      // edges cross (a tree broadphase re-collides every mover with the pitch each step).
+      // Sweep and prune over the play area: most objects stay where they are, and the
+      // characters' triggers move a little each step, so pairs change only where box
+      // edges cross (a tree broadphase re-collides every mover with the ground each step).
       // With some sixty objects, ray casts and sweeps are quicker as a box test over all of
       // them than through Bullet's extra tree, which would also have to follow every mover.
       broadphase_(std::make_unique<SweepAndPrune>()),
@@ -326,7 +326,7 @@ void PhysicsWorld::AddBody(RigidBody* b) {
   b->writtenPosition_ = b->syncedPosition_;
   b->writtenRotation_ = b->syncedRotation_;
   b->Configure();
-  // A fast body must not pass through a thin goal frame between two steps.
+  // A fast body must not pass through a thin frame between two steps.
   btVector3 centre;
   btScalar radius = 0;
   shape->getBoundingSphere(centre, radius);
