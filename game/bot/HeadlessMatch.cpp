@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/services/AdService.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Sound.h"
@@ -95,6 +96,7 @@ MatchReport PlayHeadlessMatch(const MatchOptions& o) {
   const auto wallStart = std::chrono::steady_clock::now();
   Application::Shutdown();
   AnimationSystem::SetPosesNeeded(false);  // nothing is drawn
+  services::SetAds(nullptr);  // every match starts a run with a fresh advertising service
 
   MatchReport r;
   r.seed = o.seed;
