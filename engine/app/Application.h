@@ -1,6 +1,6 @@
 #pragma once
 // Drives the frame loop. Every mode simulates at one fixed frame time so a seed and the
-// same inputs replay the same match; a window draws the latest state between them.
+// same inputs replay the same run; a window draws the latest state between them.
 #include <functional>
 
 #include "engine/core/Time.h"

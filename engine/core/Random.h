@@ -1,7 +1,8 @@
 #pragma once
-// Seedable generators. Our own mapping to ranges, so a seed replays the same match with
+// Seedable generators. Our own mapping to ranges, so a seed replays the same run with
 // any standard library. `Random` is the game's one shared stream; a `RandomStream` is a
-// separate one (the input bot's own, so replaying its presses leaves the game's draws alone).
+// separate one (e.g. a scripted player's own, so replaying its inputs without it leaves
+// the shared draws alone).
 #include <cstdint>
 
 class RandomStream {
