@@ -24,7 +24,7 @@ struct CrowdSettings {
   float maxAgentRadius = 1.0f;  // agents with a larger radius are clamped to it
   AvoidanceQuality avoidance = AvoidanceQuality::Good;
   // DT_CROWD_* update flags: turn anticipation, avoidance, separation and topology
-  // optimisation. Visibility optimisation (8) is left out: on an open pitch the string-pulled
+  // optimisation. Visibility optimisation (8) is left out: on open ground the string-pulled
   // corridor is already straight, and it is a raycast per agent per frame.
   unsigned char updateFlags = 0x17;
   float separationWeight = 1.5f;

@@ -301,7 +301,7 @@ void UiRenderer::Render() {
     width_ = w;
     height_ = h;
   }
-  timer_.Add(Time::UnscaledDelta());
+  timer_.Add(Time::DrawInterval());
   if (width_ <= 0 || height_ <= 0 || !EnsureGl()) return;
   vertices_.clear();
   batches_.clear();

@@ -4,26 +4,26 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/DribbleController.h"
-#include "engine/anim/FootballerController.h"
-#include "engine/anim/Skeleton.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
-#include "engine/physics/BallMaterial.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "game/ball/BallMaterial.h"
 #include "game/ball/DirectionSCript.h"
 #include "game/ball/EffectManager.h"
 #include "game/ball/FootBallScript.h"
 #include "game/ball/SelfDestroyer.h"
 #include "game/ball/SoundManager.h"
+#include "game/content/DribbleController.h"
+#include "game/content/FootballerController.h"
+#include "game/content/FootballerSkeleton.h"
 #include "game/content/SoundSynth.h"
 #include "game/match/Camera_Script.h"
 #include "game/match/ControlManager.h"
@@ -121,7 +121,7 @@ PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int si
   Node* model = s.CreateNode("Model", root);
   model->SetLocalScale(Vec3(2.0f));
   auto* anim = model->AddComponent<Animator>();
-  anim->SetSkeleton(&Skeleton::Humanoid());
+  anim->SetSkeleton(&humanoid::FootballerSkeleton());
   FootballerController::Settings fs;
   fs.runSpeed = 10.0f;
   fs.sprintSpeed = 16.0f;
