@@ -16,6 +16,7 @@
 #include "engine/app/Window.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/render/ImageFile.h"
@@ -23,6 +24,9 @@
 #include "game/bot/HeadlessMatch.h"
 #include "engine/uidraw/UiRenderer.h"
 #include "game/content/MatchView.h"
+#include "game/content/MenuView.h"
+#include "game/frontend/MenuViews.h"
+#include "game/frontend/UIManager.h"
 #include "game/match/ControlManager.h"
 #include "game/content/Teams.h"
 
@@ -38,6 +42,10 @@ struct WindowedOptions {
   int quality = -1;
   long long benchmarkFrames = 0;
   int width = 1280, height = 720;
+  // Start at the menu instead of a match; a view of it for --menu, and a language for pictures.
+  bool menu = false;
+  std::string menuView;
+  int lang = -1;
 };
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
@@ -80,6 +88,34 @@ int TakeScreenshot(const WindowedOptions& w, double matchStart, MatchView& view)
   Window::Present();
   std::printf("screenshot %s: %dx%d at %.2f s of game time (%lld frames)\n", w.screenshot.c_str(), width, height,
               Time::Now() - matchStart, frames);
+  return 0;
+}
+
+UIManager* MenuManager() {
+  Node* n = Node::Find("UIManager");
+  return n ? n->GetComponent<UIManager>() : nullptr;
+}
+
+// Opens the menu view, lets it settle for a second (the board's move, the models' idle),
+// then writes that frame.
+int TakeMenuScreenshot(const WindowedOptions& w) {
+  constexpr float kDt = 1.0f / 60.0f;
+  Application::Step(kDt);  // the menu's first frame
+  UIManager* ui = MenuManager();
+  if (!ui || !menuviews::Open(w.menuView, *ui)) {
+    std::cerr << "elevens: no menu view " << w.menuView << "\n";
+    return 1;
+  }
+  for (int i = 0; i < 60; ++i) Application::Step(kDt);
+  std::vector<unsigned char> rgba;
+  int width = 0, height = 0;
+  if (!Window::ReadPixels(rgba, width, height) || !WritePng(w.screenshot, rgba, width, height)) {
+    std::cerr << "elevens: could not write the screenshot to " << w.screenshot << "\n";
+    return 1;
+  }
+  Window::Present();
+  std::printf("screenshot %s: %dx%d of the menu view %s in language %d\n", w.screenshot.c_str(), width, height,
+              w.menuView.c_str(), Prefs::GetInt("Lang"));
   return 0;
 }
 
@@ -127,24 +163,35 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   int rc = 0;
   {
     auto view = std::make_unique<MatchView>();
+    auto menuView = std::make_unique<MenuView>();
     Application::Shutdown();
     AnimationSystem::SetPosesNeeded(true);
     MatchOptions o = match;
-    StartMatch(o, w.bot || offline);
-    const double matchStart = Time::Now();
-    if (!w.screenshot.empty()) {
-      rc = TakeScreenshot(w, matchStart, *view);
+    double matchStart = 0.0;
+    if (w.menu) {
+      StartMenu();
     } else {
+      StartMatch(o, w.bot || offline);
+      matchStart = Time::Now();
+    }
+    if (!w.screenshot.empty()) {
+      rc = w.menu ? TakeMenuScreenshot(w) : TakeScreenshot(w, matchStart, *view);
+    } else {
+      if (w.menu && !w.menuView.empty()) {
+        Application::Step(1.0f / 60.0f);
+        if (UIManager* ui = MenuManager()) menuviews::Open(w.menuView, *ui);
+      }
       Application::Step(1.0f / 60.0f);
       Window::Present();
       const double first = Seconds(launched);
-      Log::Debug("First frame after " + std::to_string(first) + " s");
+      Log::Debug(std::string("First ") + (w.menu ? "menu" : "match") + " frame after " + std::to_string(first) + " s");
       if (w.benchmarkFrames > 0)
         Benchmark(w.benchmarkFrames, first);
       else
         Window::RunLoop();
     }
     Application::Shutdown();
+    menuView.reset();
   }
   Renderer::Shutdown();
   Window::Close();
@@ -186,6 +233,13 @@ int main(int argc, char** argv) {
   app.add_option("--benchmark-frames", windowed.benchmarkFrames,
                  "Window: render this many frames as fast as possible with the bot, print the frame rate, quit")
       ->check(CLI::PositiveNumber);
+  std::string views;
+  for (const std::string& v : menuviews::Names()) views += (views.empty() ? "" : ", ") + v;
+  app.add_option("--menu", windowed.menuView, "Window: open the menu at this view (" + views + ")")
+      ->check(CLI::IsMember(menuviews::Names()));
+  CLI::Option* langOpt =
+      app.add_option("--lang", windowed.lang, "Screenshot: language 0 English, 1 Hindi, 2 Bangla (nothing is stored)")
+          ->check(CLI::Range(0, 2));
   app.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
   app.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
 
@@ -199,8 +253,23 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (langOpt->count() > 0 && windowed.screenshot.empty()) {
+    std::cerr << "elevens: --lang is for --screenshot (a person chooses the language in the menu)\n";
+    return 2;
+  }
+
   Prefs::Open(configDir.empty() ? Prefs::DefaultFolder() : configDir);
   Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
+  // A person starts at the menu; the bot, captures of a match and chosen teams go to a match.
+  const bool matchChosen = app.count("--team-a") + app.count("--team-b") + app.count("--formation") > 0;
+  windowed.menu = !windowed.menuView.empty() ||
+                  (!windowed.bot && windowed.screenshot.empty() && windowed.benchmarkFrames == 0 && !matchChosen);
+  if (!windowed.screenshot.empty()) {
+    // Pictures never change a player's settings.
+    Prefs::SetMemoryOnly(true);
+    if (windowed.lang >= 0) Prefs::SetInt("Lang", windowed.lang);
+    if (windowed.menu) Prefs::SetInt("FTL", 1);  // the view asked for, not the first-run panel
+  }
 
   if (!headless) return RunWindowed(match, windowed, launched);
 

@@ -56,5 +56,9 @@ struct MatchSession {
 // windowed game and the tests.
 MatchSession StartMatch(const MatchOptions& options, bool withBot = true);
 
+// Registers the scenes if needed and loads the menu, as the game starts. The world must
+// be empty.
+void StartMenu();
+
 // Registers the scenes if needed, plays one match and shuts the world down again.
 MatchReport PlayHeadlessMatch(const MatchOptions& options);
