@@ -86,7 +86,7 @@ void MenuView::Render() {
   view.projection = PerspectiveProjection(kFieldOfView, aspect, 0.5f, 100.0f);
   view.view = ViewFromPose(Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f));
   Renderer::SetSky({0.03f, 0.07f, 0.20f}, {0.10f, 0.30f, 0.45f}, {0.04f, 0.10f, 0.12f});
-  Renderer::SetSun({-0.30f, -0.70f, 0.65f}, {1.0f, 0.97f, 0.90f}, 0.60f);
+  Renderer::SetSun({-0.25f, -0.50f, 0.83f}, {1.0f, 0.97f, 0.90f}, 0.60f);
   Renderer::SetShadowArea({0.0f, 0.0f, kDepth}, 8.0f);
   Renderer::BeginFrame(view, w, h);
   lastFootballers_ = 0;
