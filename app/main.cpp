@@ -10,6 +10,8 @@
 #include "engine/core/Prefs.h"
 #include "game/bot/WindowedMatch.h"
 #include "game/content/Teams.h"
+#include "engine/services/LocalGameServices.h"
+#include "game/services/ServiceSettings.h"
 
 namespace {
 constexpr const char* kVersion = "0.1.0";
@@ -47,6 +49,12 @@ int main(int argc, char** argv) {
   app.add_option("--benchmark-frames", windowed.benchmarkFrames,
                  "Window: render this many frames as fast as possible with the bot, print the frame rate, quit")
       ->check(CLI::PositiveNumber);
+  std::string dataDir;
+  bool adsOff = false;
+  app.add_option("--data-dir", dataDir,
+                 "Folder for the local profile, leaderboard and achievements (default: $ELEVENS_DATA_DIR, else "
+                 "$XDG_DATA_HOME/elevens)");
+  app.add_flag("--ads-off", adsOff, "No advertisements in this run (the preference AdsOff = 1 does it for good)");
   app.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
   app.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
 
@@ -61,6 +69,8 @@ int main(int argc, char** argv) {
   }
 
   Prefs::Open(configDir.empty() ? Prefs::DefaultFolder() : configDir);
+  if (!dataDir.empty()) services::SetGames(std::make_unique<LocalGameServices>(dataDir));
+  service_settings::SetAdsOffForRun(adsOff);
   Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
 
   windowed.report = reportPath;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/services/AdService.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Sound.h"
@@ -173,6 +174,7 @@ MatchReport MatchRun::Collect() const {
 MatchReport PlayHeadlessMatch(const MatchOptions& o) {
   Application::Shutdown();
   AnimationSystem::SetPosesNeeded(false);  // nothing is drawn
+  services::SetAds(nullptr);  // every match starts a run with a fresh advertising service
   MatchReport r;
   {
     MatchRun run(o);
