@@ -2,15 +2,25 @@
 
 #include <utility>
 
+#include "engine/core/Node.h"
 #include "game/frontend/UIManager.h"
 
 namespace menuviews {
 namespace {
+// The selection panel itself: the advertisement that may follow entering it is not part
+// of the view.
+void Select(UIManager& m, int view) {
+  m.EnterButton();
+  m.CancelCalls("ShowADs");
+  if (m.AdsPanel) m.AdsPanel->SetActive(false);
+  m.Team_FormationSwitcher(view);
+}
+
 std::vector<std::pair<std::string, Opener>>& Views() {
   static std::vector<std::pair<std::string, Opener>> views = {
       {"main", [](UIManager&) {}},
-      {"teams", [](UIManager& m) { m.EnterButton(); m.Team_FormationSwitcher(0); }},
-      {"formation", [](UIManager& m) { m.EnterButton(); m.Team_FormationSwitcher(1); }},
+      {"teams", [](UIManager& m) { Select(m, 0); }},
+      {"formation", [](UIManager& m) { Select(m, 1); }},
       {"language", [](UIManager& m) { m.languageButton(); }},
   };
   return views;

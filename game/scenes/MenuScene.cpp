@@ -8,7 +8,8 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/FootballerController.h"
+#include "game/content/FootballerController.h"
+#include "game/content/FootballerSkeleton.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/StateListController.h"
 #include "engine/core/Node.h"
@@ -29,6 +30,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/services/AdsManager.h"
 #include "game/services/MultiplayerManager.h"
+#include "game/services/ServiceSettings.h"
 
 namespace scenes {
 namespace {
@@ -97,7 +99,7 @@ KitModel* Footballer(Scene& s, const std::string& name, Node* parent, bool goalk
   auto* km = frame->AddComponent<KitModel>();
   Node* model = s.CreateNode("Model", frame);
   auto* anim = model->AddComponent<Animator>();
-  anim->SetSkeleton(&Skeleton::Humanoid());
+  anim->SetSkeleton(&humanoid::FootballerSkeleton());
   FootballerController::Settings fs;
   fs.goalkeeper = goalkeeper;
   anim->SetController(std::make_unique<FootballerController>(fs));
@@ -119,7 +121,13 @@ void BuildMenu(Scene& scene) {
   // The long-lived managers; on a return to the menu their duplicates remove themselves.
   scene.CreateNode("LanguageManager")->AddComponent<LanguageManager>();
   scene.CreateNode("MultiplayerManager")->AddComponent<MultiplayerManager>();
-  scene.CreateNode("AdsManager")->AddComponent<AdsManager>();
+  auto* ads = scene.CreateNode("AdsManager")->AddComponent<AdsManager>();
+  ads->AdsOff = service_settings::AdsOff();
+  ads->gameId = std::string(service_settings::kAdGameId);
+  ads->BannerPlacementId = std::string(service_settings::kBannerPlacementId);
+  ads->InterstitialPlacementId = std::string(service_settings::kInterstitialPlacementId);
+  ads->RewardedPlacementId = std::string(service_settings::kRewardedPlacementId);
+  ads->testMode = service_settings::kAdTestMode;
   scene.CreateNode("GameManager")->AddComponent<GameManager>();
   auto* ui = scene.CreateNode("UIManager")->AddComponent<UIManager>();
   UIManager* u = ui;
@@ -244,7 +252,7 @@ void BuildMenu(Scene& scene) {
     fig->SetLocalPosition(squadboard::FigureSpot(0, id));
     Node* model = scene.CreateNode("Model", fig);
     auto* anim = model->AddComponent<Animator>();
-    anim->SetSkeleton(&Skeleton::Humanoid());
+    anim->SetSkeleton(&humanoid::FootballerSkeleton());
     FootballerController::Settings fs;
     fs.goalkeeper = id == 10;
     anim->SetController(std::make_unique<FootballerController>(fs));

@@ -17,6 +17,7 @@
 #include "game/frontend/UIManager.h"
 #include "game/match/GameManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/ServiceSettings.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -35,6 +36,7 @@ class MenuInput : public EngineTest {
     PlayerInput::Get().Reset();
     PlayerInput::Get().SetScreenSize(1920.0f, 1080.0f);
     PlayerInput::Get().SetPumpEvents(true);
+    service_settings::SetAdsOffForRun(true);  // no advertisement notice over the panels
     scenes::RegisterAll();
   }
   void Open(bool firstRun = false) {
@@ -48,6 +50,7 @@ class MenuInput : public EngineTest {
     PlayerInput::Get().Reset();
     EngineTest::TearDown();
     Scenes::ClearRegistry();
+    service_settings::SetAdsOffForRun(false);
   }
 
   // Each event goes through SDL's queue and is read at the next frame's input time.

@@ -1,6 +1,7 @@
 // The real menu scene driven headless with a fixed frame time: the first run and its
 // language panel, team and formation choice carried into the match, the views, the
 // settings, the languages, and the ways back from a match.
+#include <memory>
 #include <set>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "engine/services/AdService.h"
+#include "engine/services/FakeAdService.h"
 #include "game/bot/HeadlessMatch.h"
 #include "game/content/HudArt.h"
 #include "game/content/MatchArt.h"
@@ -23,6 +26,7 @@
 #include "game/match/GameBasicInfo.h"
 #include "game/match/GameManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/ServiceSettings.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -31,14 +35,21 @@ constexpr float kDt = 0.02f;
 struct Menu : EngineTest {
   UIManager* ui = nullptr;
 
+  FakeAdService* ads = nullptr;
+
   void SetUp() override {
     EngineTest::SetUp();
     Device::OverrideSystemMemoryMB(8000);
+    auto fake = std::make_unique<FakeAdService>();
+    ads = fake.get();
+    ads->initialised = true;
+    services::SetAds(std::move(fake));
   }
   void TearDown() override {
     Device::OverrideSystemMemoryMB(-1);
     Sound::PauseAll(false);
-    EngineTest::TearDown();
+    EngineTest::TearDown();  // the managers go while their provider still exists
+    services::SetAds(nullptr);
     Scenes::ClearRegistry();
   }
   // Loads the menu (as the game starts) and runs its first frame.
@@ -284,6 +295,47 @@ TEST_F(Menu, ViewsFollowEnterBackAndTheViewButtons) {
   ui->languageButton();
   EXPECT_TRUE(Shown(ui->lang_panel));
   EXPECT_FALSE(Shown(ui->mainMenuPanel));
+}
+
+TEST_F(Menu, TheInterstitialFollowsItsNoticeWhenTheServiceIsStillReady) {
+  OpenReturning();
+  const std::string video(service_settings::kInterstitialPlacementId);
+  // Not ready: no notice and nothing pending.
+  ui->EnterButton();
+  EXPECT_FALSE(Shown(ui->AdsPanel));
+  EXPECT_FALSE(ui->IsCallPending("ShowADs"));
+  ui->BackButton();
+
+  // Ready at the entry and a second later: the notice, then the advertisement.
+  ads->ready.insert(video);
+  ui->EnterButton();
+  EXPECT_TRUE(Shown(ui->AdsPanel));
+  Seconds(0.9);
+  EXPECT_TRUE(Shown(ui->AdsPanel));
+  EXPECT_EQ(ads->Count("Show " + video), 0);
+  Seconds(0.2);
+  EXPECT_FALSE(Shown(ui->AdsPanel));
+  EXPECT_EQ(ads->Count("Show " + video), 1);
+  ui->BackButton();
+
+  // Ready at the entry but not a second later: the notice goes, no advertisement.
+  ui->EnterButton();
+  ads->ready.clear();
+  Seconds(1.1);
+  EXPECT_FALSE(Shown(ui->AdsPanel));
+  EXPECT_EQ(ads->Count("Show " + video), 1);
+  ui->BackButton();
+
+  // Back within the wait: the call stays pending and shows over the main menu.
+  ads->ready.insert(video);
+  ui->EnterButton();
+  Seconds(0.4);
+  ui->BackButton();
+  EXPECT_TRUE(Shown(ui->mainMenuPanel));
+  EXPECT_TRUE(ui->IsCallPending("ShowADs"));
+  Seconds(0.7);
+  EXPECT_EQ(ads->Count("Show " + video), 2);
+  EXPECT_TRUE(Shown(ui->mainMenuPanel));
 }
 
 TEST_F(Menu, FirstRunGraphicsFollowTheMachinesMemoryOnce) {
