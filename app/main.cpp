@@ -34,7 +34,7 @@ struct WindowedOptions {
   bool bot = false;
   std::string screenshot;
   double at = 2.0;
-  std::string when;  // or a moment of the match: throwin, halftime, result
+  std::string when;  // or a moment of the match: throwin, halftime, result, goal, restart
   int quality = -1;
   long long benchmarkFrames = 0;
   int width = 1280, height = 720;
@@ -48,6 +48,17 @@ bool MomentReached(const std::string& when, const ControlManager* cm, const Node
   if (when == "halftime") return cm->HalftimeObj && cm->HalftimeObj->ActiveInHierarchy();
   if (when == "result") return cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy();
   if (when == "throwin") return ball && ball->Parent() && ball->Parent()->name == "Hand";
+  if (when == "goal" || when == "restart") {
+    // The banner or the prompt, a little after it comes up.
+    const Node* n = Node::Find(when == "goal" ? "GoalBanner" : "RestartPrompt");
+    static double since = -1.0;
+    if (!n || !n->ActiveInHierarchy()) {
+      since = -1.0;
+      return false;
+    }
+    if (since < 0.0) since = Time::Now();
+    return Time::Now() - since >= (when == "goal" ? 0.6 : 0.2);
+  }
   return false;
 }
 
@@ -178,8 +189,8 @@ int main(int argc, char** argv) {
   app.add_flag("--bot", windowed.bot, "Window: let the bot play your team (to watch a match)");
   app.add_option("--screenshot", windowed.screenshot,
                  "Play the seeded match with the bot in an off-screen window and write the frame at --at as PNG");
-  app.add_option("--when", windowed.when, "Screenshot: at a moment of the match instead: throwin, halftime, result")
-      ->check(CLI::IsMember({"throwin", "halftime", "result"}));
+  app.add_option("--when", windowed.when, "Screenshot: at a moment of the match instead: throwin, halftime, result, goal, restart")
+      ->check(CLI::IsMember({"throwin", "halftime", "result", "goal", "restart"}));
   app.add_option("--at", windowed.at, "Screenshot: seconds of game time into the match")->check(CLI::Range(0.0, 7200.0));
   app.add_option("--quality", windowed.quality, "Window: graphics quality 0 low, 1 medium, 2 high (default: saved)")
       ->check(CLI::Range(0, 2));
