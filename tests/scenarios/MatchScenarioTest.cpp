@@ -10,6 +10,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/ball/FootBallScript.h"
@@ -21,6 +22,7 @@
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MatchFeedback.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -226,6 +228,42 @@ TEST_F(Match, PauseFreezesTheClockAndTheDelayedCalls) {
   cm->ResumeButton();
   Application::RunFrames(10, kDt);
   EXPECT_GT(cm->MatchTime, clock);
+}
+
+TEST_F(Match, APromptComesUpAtEveryKindOfRestartThatWaitsForThePlayer) {
+  using R = MatchFeedback::Restart;
+  std::set<R> seen;
+  const std::set<R> all{R::KickOff, R::GoalKick, R::Corner, R::ThrowIn};
+  // The bot plays the user's side; seeds until every kind has come up at least once.
+  for (unsigned long long seed = 1; seed <= 6 && seen != all; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Application::Shutdown();
+    MatchOptions o;
+    o.seed = seed;
+    Start(o);
+    auto* feedback = Node::Find("MatchFeedback")->GetComponent<MatchFeedback>();
+    Node* prompt = Node::Find("RestartPrompt");
+    auto* text = Node::Find("RestartPromptText")->GetComponent<Text>();
+    int wrong = 0;
+    Until(
+        [&] {
+          const R kind = feedback->Waiting();
+          if (kind != R::None) {
+            seen.insert(kind);
+            const bool right = prompt->ActiveSelf() &&
+                               text->text == MatchFeedback::PromptText(kind, PlayerInput::Get().LastDevice());
+            if (!right && wrong++ == 0) ADD_FAILURE() << "no or a wrong prompt: \"" << text->text << "\"";
+          } else if (prompt->ActiveSelf() && wrong++ == 0) {
+            ADD_FAILURE() << "a prompt with nothing waiting: \"" << text->text << "\"";
+          }
+          return cm->fulltimedone || seen == all;
+        },
+        1200.0);
+  }
+  EXPECT_EQ(seen, all);
+  EXPECT_EQ(MatchFeedback::PromptText(R::Corner, PlayerInput::Device::Keys), "hold Space to shoot the corner");
+  EXPECT_EQ(MatchFeedback::PromptText(R::ThrowIn, PlayerInput::Device::Pad), "aim with the stick, hold Y to throw in");
+  EXPECT_EQ(MatchFeedback::PromptText(R::None, PlayerInput::Device::Keys), "");
 }
 
 // ---- whole matches ----
