@@ -21,7 +21,7 @@ class MiniMap : public Component {
   // The ground area (world x and z) the map shows.
   Vec2 worldMin{-1.0f, -1.0f};
   Vec2 worldMax{1.0f, 1.0f};
-  // Long side of a pitch across the screen: world z runs left to right, world x top to bottom.
+  // Long side of the area across the screen: world z runs left to right, world x top to bottom.
   bool zAcross = true;
   // When set, the map turns with this viewer (a camera, looked up by name at the first
   // frame): what lies to its right is to the right of the map and what lies ahead of it

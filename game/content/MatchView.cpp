@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "game/ball/EffectManager.h"
 #include "game/content/PitchMeshes.h"
+#include "game/content/MenuArt.h"
 #include "game/content/Teams.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameManager.h"
@@ -36,6 +37,8 @@ footballer::Kit KitFor(int teamIndex, int id) {
   k.hair = hair[(id * 5 + teamIndex) % 4];
   k.boots = {0.06f, 0.06f, 0.07f};
   k.gloves = keeper ? Vec3(0.92f, 0.92f, 0.92f) : k.skin;
+  // Outfield players wear the kit picked in the menu; goalkeepers their own colour.
+  if (!keeper) k.texture = &art::KitTexture(teamIndex);
   return k;
 }
 
@@ -57,6 +60,9 @@ MatchView::MatchView() {
   stands_ = Renderer::Upload(pitchmesh::Stands());
   spectator_ = Renderer::Upload(pitchmesh::Spectator());
   box_ = Renderer::Upload(footballer::UnitBox());
+  torso_ = Renderer::Upload(footballer::TorsoBox());
+  sleeve_ = Renderer::Upload(footballer::SleeveBox());
+  shorts_ = Renderer::Upload(footballer::ShortsBox());
   ball_ = Renderer::Upload(footballer::Ball());
   ring_ = Renderer::Upload(pitchmesh::Ring(2.0f, 2.7f, {1.0f, 0.85f, 0.1f, 0.9f}));
   crowdFull_ = pitchmesh::Crowd(false);
@@ -67,7 +73,7 @@ MatchView::MatchView() {
 }
 
 MatchView::~MatchView() {
-  for (Mesh* m : {&ground_, &markings_, &goals_, &nets_, &boards_, &stands_, &spectator_, &box_, &ball_, &ring_})
+  for (Mesh* m : {&ground_, &markings_, &goals_, &nets_, &boards_, &stands_, &spectator_, &box_, &torso_, &sleeve_, &shorts_, &ball_, &ring_})
     Renderer::Release(*m);
 }
 
@@ -104,7 +110,7 @@ void MatchView::Bind() {
         Log::Debug("MatchView: " + root->name + " has no animated model; not drawn");
         continue;
       }
-      players_.push_back({root, model, anim, KitFor(team == 0 ? a : b, id)});
+      players_.push_back({root, model, anim, KitFor(team == 0 ? a : b, id), team});
     }
   if (Node* n = Node::Find("EffectManager"))
     if (auto* fx = n->GetComponent<EffectManager>())
@@ -132,6 +138,16 @@ RenderView MatchView::MakeView(int width, int height) {
     v.view = ViewFromPose(v.eye, cam->Rotation());
   }
   return v;
+}
+
+void MatchView::DrawKit(const footballer::KitParts& parts, const Texture* texture) {
+  if (!texture) return;
+  DrawFlags f;
+  f.texture = texture;
+  const std::pair<const Mesh*, const std::vector<Instance>*> lists[] = {
+      {&torso_, &parts.torso}, {&sleeve_, &parts.sleeves}, {&shorts_, &parts.shorts}};
+  for (const auto& [mesh, list] : lists)
+    if (!list->empty()) Renderer::Draw(*mesh, list->data(), static_cast<int>(list->size()), f);
 }
 
 void MatchView::DrawEffects() {
@@ -203,14 +219,18 @@ void MatchView::Render() {
   Renderer::Draw(spectator_, crowd.data(), static_cast<int>(crowd.size()), {false, false, false, false});
 
   scratch_.clear();
+  const Texture* kitTexture[2] = {nullptr, nullptr};
+  for (auto& k : kits_) k.Clear();
   for (const Footballer& f : players_) {
     Node* root = f.root.Get();
     Node* model = f.model.Get();
     Animator* anim = f.anim.Get();
     if (!root || !model || !anim || !root->ActiveInHierarchy()) continue;
-    footballer::AppendInstances(model->LocalToWorld(), anim->ModelMatrices(), f.kit, scratch_);
+    if (f.kit.texture) kitTexture[f.team] = f.kit.texture;
+    footballer::AppendInstances(model->LocalToWorld(), anim->ModelMatrices(), f.kit, scratch_, kits_[f.team]);
   }
   if (!scratch_.empty()) Renderer::Draw(box_, scratch_.data(), static_cast<int>(scratch_.size()));
+  for (int t = 0; t < 2; ++t) DrawKit(kits_[t], kitTexture[t]);
 
   if (Node* ball = ballNode_.Get(); ball && ball->ActiveInHierarchy()) {
     Mat4 m = glm::translate(Mat4(1.0f), ball->Position()) * glm::mat4_cast(ball->Rotation());

@@ -157,7 +157,12 @@ void PlayerScript::Release() {
 void PlayerScript::UpdateOnBallOutEvent(int iTeam, int iStatus) {
   // A new restart begins: the last one may have ended without a strike that clears this
   // (a goalkeeper walking the ball out), and a stale value would stop the taker for good.
-  if (iStatus == 1 || iStatus == 2) throwinReached = false;
+  if (iStatus == 1 || iStatus == 2) {
+    throwinReached = false;
+    // A state change scheduled by the last possession (a keeper's catch) would clear the
+    // restart's flags after the hub has set them, and the taker would never move.
+    CancelCalls("CHangeStateDelay");
+  }
   if (iStatus == 1) {
     Release();
     whoseThrowIn = match::OtherTeam(iTeam);

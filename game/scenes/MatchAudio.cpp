@@ -6,7 +6,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
-#include "engine/physics/BallMaterial.h"
+#include "game/ball/BallMaterial.h"
 #include "game/ball/FootBallScript.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"

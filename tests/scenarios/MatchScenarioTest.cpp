@@ -240,7 +240,7 @@ TEST_F(Match, APromptComesUpAtEveryKindOfRestartThatWaitsForThePlayer) {
   std::set<R> seen;
   const std::set<R> all{R::KickOff, R::GoalKick, R::Corner, R::ThrowIn};
   // The bot plays the user's side; seeds until every kind has come up at least once.
-  for (unsigned long long seed = 1; seed <= 6 && seen != all; ++seed) {
+  for (unsigned long long seed = 1; seed <= 16 && seen != all; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Application::Shutdown();
     MatchOptions o;

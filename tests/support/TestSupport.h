@@ -25,6 +25,19 @@ class TempDir {
   std::string path_;
 };
 
+// A file-size limit for the scope: write() then fails the way a full disk does, even for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long oldSoft_ = 0;
+  void (*oldHandler_)(int) = nullptr;
+};
+
 // Each test starts with an empty world, time at zero, quiet captured log and its own prefs.
 class EngineTest : public ::testing::Test {
  protected:
