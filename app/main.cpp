@@ -13,18 +13,18 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
-#include "engine/app/Window.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
-#include "game/bot/HeadlessMatch.h"
+#include "engine/render/Window.h"
 #include "engine/uidraw/UiRenderer.h"
+#include "game/bot/HeadlessMatch.h"
 #include "game/content/MatchView.h"
-#include "game/match/ControlManager.h"
 #include "game/content/Teams.h"
+#include "game/match/ControlManager.h"
 
 namespace {
 constexpr const char* kVersion = "0.1.0";
@@ -148,7 +148,7 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   }
   Renderer::Shutdown();
   Window::Close();
-  Sound::Shutdown();
+  Application::Reset();  // every engine service closed, the sound device too
   return rc;
 }
 }  // namespace

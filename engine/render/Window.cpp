@@ -1,6 +1,5 @@
-// The SDL2 window and its GL context (declared in engine/app/Window.h). It lives in the
-// render library because it needs SDL and GL, which the core library does not link.
-#include "engine/app/Window.h"
+// The SDL2 window and its GL context.
+#include "engine/render/Window.h"
 
 #include <SDL.h>
 
