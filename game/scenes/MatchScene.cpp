@@ -37,6 +37,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MatchHud.h"
 #include "game/scenes/MatchLayout.h"
+#include "game/scenes/MatchNav.h"
 
 namespace scenes {
 namespace {
@@ -66,22 +67,10 @@ BoxCollider* Box(Scene& s, const std::string& name, Node* parent, Vec3 center, V
 }
 
 void BuildNavigation() {
-  // Every match walks the same pitch: build the mesh once per run.
+  // Every match walks the same pitch: the mesh made at build time, once per run.
   static const NavMesh* built = nullptr;
   if (Navigation::IsBuilt() && Navigation::Mesh() == built) return;
-  NavMeshSettings nav;
-  // Footballers keep their distance mostly through their markers; a lighter avoidance
-  // keeps the crowd update affordable with 22 agents.
-  nav.crowd.avoidance = AvoidanceQuality::Low;
-  nav.crowd.collisionRangeRadii = 8.0f;
-  nav.boundsMin = {-80.0f, -130.0f};
-  nav.boundsMax = {80.0f, 130.0f};
-  for (float sz : {1.0f, -1.0f}) {
-    const float zMid = sz * (match::kGoalLineZ + layout::kNetDepth * 0.5f);
-    nav.obstacles.push_back({{0.0f, layout::kGoalHeight * 0.5f, zMid},
-                             {layout::kGoalHalfWidth + 1.0f, layout::kGoalHeight * 0.5f, layout::kNetDepth * 0.5f + 0.5f}});
-  }
-  Navigation::Build(nav);
+  Navigation::Load(MatchNavSettings(), BakedMatchNav());
   built = Navigation::Mesh();
 }
 
