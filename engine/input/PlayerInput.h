@@ -42,8 +42,12 @@ class PlayerInput final : public System {
   const std::vector<ControlBinding>& Bindings() const { return bindings_; }
   // Without a window, read SDL's event queue at input time (tests, tools).
   void SetPumpEvents(bool on) { pumpEvents_ = on; }
+  // Off: the window's events no longer reach the controls (a run played by a script or
+  // a recording); the frame-time and help overlays still answer their keys.
+  void SetLive(bool on) { live_ = on; }
+  bool Live() const { return live_; }
   // Forgets held keys, pointers, the pad's stick, the bindings and the overlays without
-  // releasing anything, and takes the first settings again. Open pads stay open.
+  // releasing anything, and takes the first settings again (live included). Open pads stay open.
   void Reset() override;
 
   // Buttons held through a key or pad button right now (for the pressed look).
@@ -92,4 +96,5 @@ class PlayerInput final : public System {
   std::unordered_map<int, void*> pads_;  // instance id -> SDL_GameController*
   std::vector<UiItem> items_;
   bool pumpEvents_ = false;
+  bool live_ = true;
 };

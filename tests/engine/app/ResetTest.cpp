@@ -33,6 +33,7 @@ const Service kServices[] = {
     {"held button", [] { Input::Press("Jump"); }, [] { return !Input::GetButton("Jump"); }, true},
     {"bindings", [] { PlayerInput::Get().SetBindings({{"J  jump", {13}, {}, "", "", false}}); },
      [] { return PlayerInput::Get().Bindings().empty() && ui::Overlays::helpLines.empty(); }, true},
+    {"live input", [] { PlayerInput::Get().SetLive(false); }, [] { return PlayerInput::Get().Live(); }, true},
     {"help card", [] { ui::Overlays::showHelp = ui::Overlays::showFrameRate = true; },
      [] { return !ui::Overlays::showHelp && !ui::Overlays::showFrameRate; }, true},
     {"sound", [] {
