@@ -8,7 +8,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
-#include "engine/app/Window.h"
+#include "engine/render/Window.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutputFile.h"
@@ -213,6 +213,6 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   }
   Renderer::Shutdown();
   Window::Close();
-  Sound::Shutdown();
+  Application::Reset();  // every engine service closed, the sound device too
   return rc;
 }

@@ -3,7 +3,7 @@
 // packages; the result pictures are painted by the game (HudArt).
 #include <array>
 
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Sprite.h"
 
 namespace art {
