@@ -8,7 +8,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
-#include "engine/app/Window.h"
+#include "engine/render/Window.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutputFile.h"
@@ -35,6 +35,17 @@ bool MomentReached(const std::string& when, const ControlManager* cm, const Node
   if (when == "halftime") return cm->HalftimeObj && cm->HalftimeObj->ActiveInHierarchy();
   if (when == "result") return cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy();
   if (when == "throwin") return ball && ball->Parent() && ball->Parent()->name == "Hand";
+  if (when == "goal" || when == "restart") {
+    // The banner or the prompt, a little after it comes up.
+    const Node* n = Node::Find(when == "goal" ? "GoalBanner" : "RestartPrompt");
+    static double since = -1.0;
+    if (!n || !n->ActiveInHierarchy()) {
+      since = -1.0;
+      return false;
+    }
+    if (since < 0.0) since = Time::Now();
+    return Time::Now() - since >= (when == "goal" ? 0.6 : 0.2);
+  }
   return false;
 }
 
@@ -279,6 +290,6 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   }
   Renderer::Shutdown();
   Window::Close();
-  Sound::Shutdown();
+  Application::Reset();  // every engine service closed, the sound device too
   return rc;
 }
