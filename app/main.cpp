@@ -13,7 +13,9 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
+#include "engine/app/SystemLocale.h"
 #include "engine/app/Window.h"
+#include "engine/app/WindowMemory.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -25,6 +27,8 @@
 #include "game/content/MatchView.h"
 #include "game/match/ControlManager.h"
 #include "game/content/Teams.h"
+#include "game/icon/AppIcon.h"
+#include "game/localization/FirstRunLanguage.h"
 
 namespace {
 constexpr const char* kVersion = "0.1.0";
@@ -38,6 +42,7 @@ struct WindowedOptions {
   int quality = -1;
   long long benchmarkFrames = 0;
   int width = 1280, height = 720;
+  bool sizeGiven = false;  // --width or --height: the remembered size is not used
 };
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
@@ -114,7 +119,10 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   ws.height = w.height;
   ws.hidden = !w.screenshot.empty();
   ws.vsync = !offline;
+  // A person's window comes back where it was; captures keep their fixed size.
+  if (!offline) window_memory::Restore(ws, w.sizeGiven);
   if (!Window::Open(ws)) return 2;
+  Window::SetIcon(app_icon::Draw(64), 64);
   if (!Renderer::Init()) {
     std::cerr << "elevens: the renderer could not start (see the log)\n";
     Window::Close();
@@ -130,6 +138,7 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
     Application::Shutdown();
     AnimationSystem::SetPosesNeeded(true);
     MatchOptions o = match;
+    if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
     StartMatch(o, w.bot || offline);
     const double matchStart = Time::Now();
     if (!w.screenshot.empty()) {
@@ -146,6 +155,7 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
     }
     Application::Shutdown();
   }
+  if (!offline) window_memory::Remember(Window::Place());
   Renderer::Shutdown();
   Window::Close();
   Sound::Shutdown();
@@ -157,6 +167,12 @@ int main(int argc, char** argv) {
   const auto launched = Clock::now();
   CLI::App app{"Elevens: an 11-a-side football match against the computer."};
   app.set_version_flag("--version", std::string("elevens ") + kVersion);
+  app.footer(
+      "Environment:\n"
+      "  ELEVENS_LOG=1        also print the debug log on standard error\n"
+      "  ELEVENS_CONFIG_DIR   the preference folder, when --config-dir is not given\n"
+      "The debug log of the last five runs is kept in $XDG_STATE_HOME/elevens/\n"
+      "(by default ~/.local/state/elevens/elevens.log, then elevens.log.1 to .4).");
 
   std::string configDir, reportPath;
   bool headless = false;
@@ -199,9 +215,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  Prefs::Open(configDir.empty() ? Prefs::DefaultFolder() : configDir);
   Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
+  Log::StartRunLog(Log::DefaultStateFolder());
+  Prefs::Open(configDir.empty() ? Prefs::DefaultFolder() : configDir);
 
+  windowed.sizeGiven = app.count("--width") + app.count("--height") > 0;
   if (!headless) return RunWindowed(match, windowed, launched);
 
   const MatchReport report = PlayHeadlessMatch(match);
