@@ -1,12 +1,12 @@
 #include "game/content/MatchArt.h"
 
+#include "engine/text/FontFiles.h"
+
 namespace art {
 const std::array<const Font*, 3>& LanguageFonts() {
-  static const Font english("English", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-  static const Font hindi("Hindi", "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf",
-                          Font::Encoding::KrutiDev);
-  static const Font bangla("Bangla", "/usr/share/fonts/truetype/lohit-bengali/Lohit-Bengali.ttf",
-                           Font::Encoding::BanglaLegacy);
+  static const Font english("English", font_files::Path(font_files::kDejaVuSansBold));
+  static const Font hindi("Hindi", font_files::Path(font_files::kLohitDevanagari), Font::Encoding::KrutiDev);
+  static const Font bangla("Bangla", font_files::Path(font_files::kLohitBengali), Font::Encoding::BanglaLegacy);
   static const std::array<const Font*, 3> fonts{&english, &hindi, &bangla};
   return fonts;
 }
