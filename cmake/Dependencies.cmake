@@ -9,6 +9,8 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(harfbuzz CONFIG REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
+find_package(CURL REQUIRED)
+find_package(Threads REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 

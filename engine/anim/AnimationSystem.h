@@ -12,8 +12,8 @@ class AnimationSystem final : public System {
   static AnimationSystem& Get();
   // The system if it exists (null while the process starts or ends).
   static AnimationSystem* Existing() { return instance_; }
-  // Whether anyone looks at skeleton poses. A headless match turns this off: the poses feed
-  // nothing but the picture, while node animators (the dribble moving the carried ball)
+  // Whether anyone looks at skeleton poses. A headless run turns this off: the poses feed
+  // nothing but the picture, while node animators (a prop carried along by a character)
   // still run, so the game plays the same either way.
   static void SetPosesNeeded(bool needed) { posesNeeded_ = needed; }
   static bool PosesNeeded() { return posesNeeded_; }

@@ -49,6 +49,15 @@ class Window {
   static void Present();
   // Reads the last rendered frame as RGBA8, top row first.
   static bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
-  // Runs frames until quit, honouring vsync or Time::TargetFrameRate when vsync is off.
-  static void RunLoop();
+  struct LoopStats {
+    long long simulated = 0, drawn = 0;
+    double seconds = 0.0;
+    int mostPerDraw = 0;    // simulation frames run before one drawn frame, at most
+    double dropped = 0.0;   // real seconds of stalls the simulation did not catch up
+  };
+  // Until quit or until `simulate` returns false: as many simulation frames of `step`
+  // seconds as real time asks for (each one calls `simulate`, which polls the input),
+  // then one drawn frame of the latest state. Honours vsync, or Time::TargetFrameRate
+  // when vsync is off.
+  static LoopStats RunLoop(double step, const std::function<bool()>& simulate);
 };

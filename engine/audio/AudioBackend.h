@@ -15,7 +15,7 @@ class AudioBackend {
   virtual const char* Name() const = 0;
 
   // Starts a new voice at `volume` (0..1) and never stops another to do so. While paused,
-  // a one-shot is dropped (kNoVoice) so a muted match stays silent and nothing piles up
+  // a one-shot is dropped (kNoVoice) so a muted game stays silent and nothing piles up
   // to burst out on resume; a loop starts paused, since it is a state rather than an event.
   virtual VoiceId Play(const SoundClip& clip, float volume, bool loop) = 0;
   virtual void Stop(VoiceId voice) = 0;

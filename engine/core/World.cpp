@@ -253,6 +253,11 @@ void World::RunDeferred() {
 }
 
 void World::Frame(float unscaledDt) {
+  Simulate(unscaledDt);
+  Draw();
+}
+
+void World::Simulate(float unscaledDt) {
   Time::BeginFrame(unscaledDt);
   const auto systems = SortedSystems();
   for (System* s : systems) s->PollInput();
@@ -280,7 +285,10 @@ void World::Frame(float unscaledDt) {
   RunLookAt();
   for (System* s : systems) s->AfterLookAtPass();
   RunDeferred();
-  for (System* s : systems) s->Render();
+}
+
+void World::Draw() {
+  for (System* s : SortedSystems()) s->Render();
 }
 
 // ---- scenes ----

@@ -18,6 +18,10 @@ class World {
   // One whole frame of the loop (input, fixed steps, updates, delayed calls,
   // animation and look-at, deferred work, render).
   void Frame(float unscaledDt);
+  // The frame without its render: one simulation frame (input up to deferred work).
+  void Simulate(float unscaledDt);
+  // The render hooks only: draws the state the last simulation frame left.
+  void Draw();
   // Destroys every node (kept ones too), drops pending calls and resets time.
   void Shutdown();
 

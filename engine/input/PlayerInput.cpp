@@ -87,6 +87,14 @@ Vec2 PlayerInput::MouseToCanvas(float x, float y) const {
 }
 
 void PlayerInput::HandleEvent(const SDL_Event& e) {
+  if (!live_) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      const int sc = e.key.keysym.scancode;
+      if (sc == SDL_SCANCODE_F3) ui::Overlays::showFrameRate = !ui::Overlays::showFrameRate;
+      if (sc == SDL_SCANCODE_H || sc == SDL_SCANCODE_F1) ui::Overlays::showHelp = !ui::Overlays::showHelp;
+    }
+    return;
+  }
   const Vec2 canvas = CanvasSize();
   switch (e.type) {
     case SDL_FINGERDOWN:

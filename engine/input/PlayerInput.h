@@ -42,6 +42,10 @@ class PlayerInput final : public System {
   const std::vector<ControlBinding>& Bindings() const { return bindings_; }
   // Without a window, read SDL's event queue at input time (tests, tools).
   void SetPumpEvents(bool on) { pumpEvents_ = on; }
+  // Off: the window's events no longer reach the controls (a run played by a script or
+  // a recording); the frame-time and help overlays still answer their keys.
+  void SetLive(bool on) { live_ = on; }
+  bool Live() const { return live_; }
   // Forgets held keys, pointers and pads without releasing anything (scene changes, tests).
   void Reset();
 
@@ -89,4 +93,5 @@ class PlayerInput final : public System {
   std::unordered_map<int, void*> pads_;  // instance id -> SDL_GameController*
   std::vector<UiItem> items_;
   bool pumpEvents_ = false;
+  bool live_ = true;
 };

@@ -71,9 +71,29 @@ int Navigation::AgentCount() const {
   return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](NavAgent* a) { return a != nullptr; }));
 }
 
+bool Navigation::Load(const NavMeshSettings& settings, const NavBake& bake) {
+  const std::vector<uint8_t> want = NavMesh::Fingerprint(settings);
+  if (!std::equal(want.begin(), want.end(), bake.fingerprint.begin(), bake.fingerprint.end())) {
+    Log::Debug("Navigation: the kept mesh was made for other settings; building it");
+    return Build(settings);
+  }
+  Navigation& nav = Get();
+  nav.ClearNow();
+  std::unique_ptr<NavMesh> mesh = NavMesh::FromData(settings, bake.data);
+  if (!mesh) {
+    Log::Debug("Navigation: the kept mesh cannot be used; building it");
+    return Build(settings);
+  }
+  return nav.Install(std::move(mesh));
+}
+
 bool Navigation::BuildNow(const NavMeshSettings& settings) {
   ClearNow();
   std::unique_ptr<NavMesh> mesh = NavMesh::Build(settings);
+  return Install(std::move(mesh));
+}
+
+bool Navigation::Install(std::unique_ptr<NavMesh> mesh) {
   if (!mesh) return false;
   mesh_ = std::move(mesh);
   if (!MakeCrowd()) {

@@ -1,6 +1,7 @@
 // The SDL2 window and its GL context (declared in engine/app/Window.h). It lives in the
 // render library because it needs SDL and GL, which the core library does not link.
 #include "engine/app/Window.h"
+#include "engine/app/FixedStep.h"
 
 #include <SDL.h>
 
@@ -279,21 +280,43 @@ bool Window::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& heigh
   return glGetError() == GL_NO_ERROR;
 }
 
-void Window::RunLoop() {
-  // Present is called here, after the whole frame (3D at Render order 0, UI at 100).
+Window::LoopStats Window::RunLoop(double step, const std::function<bool()>& simulate) {
+  // Present is called here, after the whole drawn frame (3D at Render order 0, UI at 100).
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  while (W().window && !Application::QuitRequested()) {
-    const Uint64 start = SDL_GetPerformanceCounter();
-    const float dt = std::clamp(static_cast<float>(static_cast<double>(start - last) / freq), 0.0005f, 0.1f);
-    last = start;
-    Application::Step(dt);
-    Present();
-    const int target = Time::TargetFrameRate();
-    if (!W().settings.vsync && target > 0) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
-      const double wait = 1.0 / target - spent;
-      if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+  FixedStep clock(step);
+  LoopStats stats;
+  const Uint64 begin = SDL_GetPerformanceCounter();
+  Uint64 last = begin, lastDraw = begin;
+  bool going = true;
+  // The first frame is due at once, so the window shows the match without waiting.
+  int due = 1;
+  while (going && W().window && !Application::QuitRequested()) {
+    for (int i = 0; i < due && going; ++i) {
+      going = simulate() && !Application::QuitRequested();
+      ++stats.simulated;
     }
+    stats.mostPerDraw = std::max(stats.mostPerDraw, due);
+    // Only a new state is worth drawing: the picture shows the latest simulation frame.
+    if (due > 0 && going) {
+      const Uint64 now = SDL_GetPerformanceCounter();
+      Time::SetDrawInterval(static_cast<float>(static_cast<double>(now - lastDraw) / freq));
+      lastDraw = now;
+      Application::Draw();
+      Present();
+      ++stats.drawn;
+    }
+    // Sleep to the next simulation frame, or longer for a requested frame rate (vsync,
+    // when the display honours it, already waited in Present).
+    const int target = Time::TargetFrameRate();
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+    double wait = clock.UntilNext() - spent;
+    if (!W().settings.vsync && target > 0) wait = std::max(wait, 1.0 / target - spent);
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    const Uint64 now = SDL_GetPerformanceCounter();
+    due = clock.Advance(static_cast<double>(now - last) / freq);
+    last = now;
   }
+  stats.seconds = static_cast<double>(SDL_GetPerformanceCounter() - begin) / freq;
+  stats.dropped = clock.Dropped();
+  return stats;
 }

@@ -20,7 +20,7 @@ class MiniMap : public Component {
   // The ground area (world x and z) the map shows.
   Vec2 worldMin{-1.0f, -1.0f};
   Vec2 worldMax{1.0f, 1.0f};
-  // Long side of a pitch across the screen: world z runs left to right, world x top to bottom.
+  // Long side of the area across the screen: world z runs left to right, world x top to bottom.
   bool zAcross = true;
   Vec4 background{0.05f, 0.35f, 0.10f, 0.75f};
   Vec4 lines{1.0f, 1.0f, 1.0f, 0.6f};

@@ -139,11 +139,12 @@ unsigned UiRenderer::SpriteTexture(const Sprite* s) {
       s->rgba.size() < static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4)
     return 0;
   Tex& t = sprites_[s];
-  if (t.id == 0 || t.w != s->width || t.h != s->height) {
+  if (t.id == 0 || t.w != s->width || t.h != s->height || t.version != s->serial) {
     if (t.id) glDeleteTextures(1, &t.id);
     t.id = MakeTexture(s->width, s->height, s->rgba.data(), false);
     t.w = s->width;
     t.h = s->height;
+    t.version = s->serial;
   }
   return t.id;
 }
@@ -300,7 +301,7 @@ void UiRenderer::Render() {
     width_ = w;
     height_ = h;
   }
-  timer_.Add(Time::UnscaledDelta());
+  timer_.Add(Time::DrawInterval());
   if (width_ <= 0 || height_ <= 0 || !EnsureGl()) return;
   vertices_.clear();
   batches_.clear();

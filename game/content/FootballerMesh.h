@@ -4,10 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "engine/anim/Skeleton.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "game/content/FootballerSkeleton.h"
 
 namespace footballer {
 // Which kit colour a part takes.

@@ -12,7 +12,7 @@ void BuildMenu(Scene& scene) {
   // The long-lived managers; on a return to the menu their duplicates remove themselves.
   scene.CreateNode("LanguageManager")->AddComponent<LanguageManager>();
   scene.CreateNode("MultiplayerManager")->AddComponent<MultiplayerManager>();
-  scene.CreateNode("AdsManager")->AddComponent<AdsManager>();
+  scene.CreateNode("AdsManager")->AddComponent<AdsManager>()->AdsOff = service_settings::AdsOff();
   scene.CreateNode("GameManager")->AddComponent<GameManager>();
   scene.CreateNode("UIManager")->AddComponent<UIManager>();
 }

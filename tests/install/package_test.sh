@@ -19,7 +19,6 @@ done
 for font in fonts-dejavu-core fonts-lohit-deva fonts-lohit-beng-bengali; do
   grep -q "$font" <<<"$depends" || fail "Depends lacks $font"
 done
-grep -q curl <<<"$depends" && fail "Depends names curl, which the game does not link"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/games/elevens ./usr/bin/elevens-tool ./usr/share/applications/org.elevens.Elevens.desktop \

@@ -25,6 +25,7 @@
 #include "game/match/GameBasicInfo.h"
 #include "game/match/GameManager.h"
 #include "game/players/PlayerScript.h"
+#include "engine/services/AdService.h"
 #include "game/services/AdsManager.h"
 #include "game/services/MultiplayerManager.h"
 #include "tests/support/TestSupport.h"
@@ -60,6 +61,7 @@ struct ControlFixture : EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
+    services::SetAds(nullptr);  // a fresh desktop advertising service for each match
     Sound::Init(Sound::Backend::Silent);
   }
   void TearDown() override {
