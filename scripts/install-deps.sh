@@ -13,13 +13,13 @@ PLAY=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
   libharfbuzz-dev libfreetype-dev libfontconfig-dev libstb-dev libcli11-dev libcurl4-openssl-dev
   fonts-dejavu-core fonts-lohit-deva fonts-lohit-beng-bengali
-  libgl1-mesa-dri libglx-mesa0
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
 # Tests, benchmarks and checks: GoogleTest, Benchmark, rapidcheck, a virtual display with
 # key presses for the window tests, the desktop-file and AppStream validators, the fonts
 # the text tests compare with, and ccache for quicker rebuilds.
 TEST=(
-  libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
+  libgtest-dev libbenchmark-dev librapidcheck-dev
   xvfb xauth x11-utils xdotool
   appstream desktop-file-utils man-db dpkg-dev
   fonts-noto-core ccache

@@ -67,6 +67,13 @@ void PlayerInput::Reset() {
   held_.clear();
   axisKeys_.clear();
   pad_ = Vec2(0.0f);
+  bindings_.clear();
+  items_.clear();
+  screen_ = kDefaultScreen;
+  pumpEvents_ = false;
+  live_ = true;
+  padDeadZone = kDefaultDeadZone;
+  ui::Overlays::Reset();
 }
 
 bool PlayerInput::HeldByKey(const Node* n) const {

@@ -46,8 +46,9 @@ class PlayerInput final : public System {
   // a recording); the frame-time and help overlays still answer their keys.
   void SetLive(bool on) { live_ = on; }
   bool Live() const { return live_; }
-  // Forgets held keys, pointers and pads without releasing anything (scene changes, tests).
-  void Reset();
+  // Forgets held keys, pointers, the pad's stick, the bindings and the overlays without
+  // releasing anything, and takes the first settings again (live included). Open pads stay open.
+  void Reset() override;
 
   // Buttons held through a key or pad button right now (for the pressed look).
   bool HeldByKey(const Node* buttonNode) const;
@@ -57,7 +58,8 @@ class PlayerInput final : public System {
   int Order() const override { return -50; }
 
   // Stick dead zone of the pad, as a fraction of full travel.
-  float padDeadZone = 0.2f;
+  static constexpr float kDefaultDeadZone = 0.2f;
+  float padDeadZone = kDefaultDeadZone;
 
  private:
   struct Pointer {
@@ -84,7 +86,8 @@ class PlayerInput final : public System {
   void ReleaseAll();
   Vec2 MouseToCanvas(float x, float y) const;
 
-  Vec2 screen_{1920.0f, 1080.0f};
+  static constexpr Vec2 kDefaultScreen{1920.0f, 1080.0f};
+  Vec2 screen_ = kDefaultScreen;
   std::vector<ControlBinding> bindings_;
   std::unordered_map<int64_t, Pointer> pointers_;
   std::unordered_map<int64_t, Held> held_;

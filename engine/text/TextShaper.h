@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/text/Font.h"
 #include "engine/text/FontFiles.h"
 #include "engine/text/GlyphAtlas.h"
-#include "engine/ui/Font.h"
 
 namespace text {
 struct PlacedGlyph {

@@ -9,8 +9,8 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/app/SystemLocale.h"
-#include "engine/app/Window.h"
-#include "engine/app/WindowMemory.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowMemory.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutputFile.h"
@@ -211,6 +211,6 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   if (!offline) window_memory::Remember(Window::Place());
   Renderer::Shutdown();
   Window::Close();
-  Sound::Shutdown();
+  Application::Reset();  // every engine service closed, the sound device too
   return rc;
 }

@@ -4,7 +4,7 @@
 // content generator, so headless runs carry only their names).
 #include <array>
 
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Sprite.h"
 
 namespace art {

@@ -34,9 +34,6 @@ class MatchInput : public EngineTest {
     EngineTest::SetUp();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
-    ui::Overlays::showFrameRate = ui::Overlays::showHelp = false;
-    PlayerInput::Get().Reset();
-    PlayerInput::Get().SetScreenSize(1920.0f, 1080.0f);
     PlayerInput::Get().SetPumpEvents(true);
     scenes::RegisterAll();
     Scenes::LoadNow(scenes::kMenu);
@@ -48,11 +45,6 @@ class MatchInput : public EngineTest {
     cm = n->GetComponent<ControlManager>();
     stick = FloatingJoystick::Current();
     ASSERT_NE(stick, nullptr);
-  }
-  void TearDown() override {
-    PlayerInput::Get().SetPumpEvents(false);
-    PlayerInput::Get().Reset();
-    EngineTest::TearDown();
   }
 
   static void Key(SDL_Scancode sc, bool down) {

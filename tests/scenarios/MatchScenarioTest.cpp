@@ -27,10 +27,6 @@ namespace {
 constexpr float kDt = 0.02f;
 
 struct Match : EngineTest {
-  void TearDown() override {
-    EngineTest::TearDown();
-    Scenes::ClearRegistry();  // some tests register their own variant of the match
-  }
   GameBasicInfo* hub = nullptr;
   ControlManager* cm = nullptr;
   FootBallScript* ball = nullptr;

@@ -336,7 +336,6 @@ TEST_F(Flow, RestartReloadsTheMatchAtNormalSpeedAndHomeLoadsTheMenu) {
   EXPECT_EQ(Scenes::ActiveIndex(), 0);
   EXPECT_NE(Node::Find("Menu"), nullptr);
   EXPECT_EQ(Node::Find("ControlManager"), nullptr);
-  Scenes::ClearRegistry();
 }
 
 TEST_F(Flow, LabelsFollowTheStoredLanguage) {

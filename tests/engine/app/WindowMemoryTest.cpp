@@ -1,5 +1,5 @@
 // The window's place across runs: what is stored, what comes back, what is refused.
-#include "engine/app/WindowMemory.h"
+#include "engine/render/WindowMemory.h"
 
 #include "engine/core/Prefs.h"
 #include "tests/support/TestSupport.h"

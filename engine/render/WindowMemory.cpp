@@ -1,4 +1,4 @@
-#include "engine/app/WindowMemory.h"
+#include "engine/render/WindowMemory.h"
 
 #include "engine/core/Prefs.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The window's size, position and full-screen state kept across runs in the preferences
 // ("WindowWidth", "WindowHeight", "WindowX", "WindowY", "FullScreen").
-#include "engine/app/Window.h"
+#include "engine/render/Window.h"
 
 namespace window_memory {
 // Puts the remembered place into `settings`; the size only when `keepSize` is false (a
