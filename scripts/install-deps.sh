@@ -12,7 +12,7 @@ PLAY=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
   libharfbuzz-dev libfreetype-dev libfontconfig-dev libstb-dev libcli11-dev libcurl4-openssl-dev
-  fonts-dejavu-core fonts-lohit-deva fonts-lohit-beng-bengali
+  fonts-dejavu-core fonts-noto-core
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
 # Tests, benchmarks and checks: GoogleTest, Benchmark, rapidcheck, a virtual display with
@@ -22,7 +22,7 @@ TEST=(
   libgtest-dev libbenchmark-dev librapidcheck-dev
   xvfb xauth x11-utils xdotool
   appstream desktop-file-utils man-db dpkg-dev
-  fonts-noto-core ccache
+  fonts-lohit-deva fonts-lohit-beng-bengali ccache
 )
 
 case "$set_name" in

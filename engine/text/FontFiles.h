@@ -16,10 +16,10 @@ inline constexpr Wanted kDejaVuSans{"DejaVuSans.ttf", "fonts-dejavu-core",
                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 inline constexpr Wanted kDejaVuSansBold{"DejaVuSans-Bold.ttf", "fonts-dejavu-core",
                                         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-inline constexpr Wanted kLohitDevanagari{"Lohit-Devanagari.ttf", "fonts-lohit-deva",
-                                         "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf"};
-inline constexpr Wanted kLohitBengali{"Lohit-Bengali.ttf", "fonts-lohit-beng-bengali",
-                                      "/usr/share/fonts/truetype/lohit-bengali/Lohit-Bengali.ttf"};
+inline constexpr Wanted kNotoSansDevanagariBold{"NotoSansDevanagari-Bold.ttf", "fonts-noto-core",
+                                                "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf"};
+inline constexpr Wanted kNotoSansBengaliBold{"NotoSansBengali-Bold.ttf", "fonts-noto-core",
+                                             "/usr/share/fonts/truetype/noto/NotoSansBengali-Bold.ttf"};
 
 // The path of the wanted font; when it is nowhere, its usual path (which then fails to
 // load and is logged) after the one-time message.

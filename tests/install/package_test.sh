@@ -16,7 +16,7 @@ echo "Depends: $depends"
 for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libepoxy0 libfreetype6 libharfbuzz0b libstdc++6 libc6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib"
 done
-for font in fonts-dejavu-core fonts-lohit-deva fonts-lohit-beng-bengali; do
+for font in fonts-dejavu-core fonts-noto-core; do
   grep -q "$font" <<<"$depends" || fail "Depends lacks $font"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 TEST(FontFiles, TheGamesFontsAreFoundWhereverTheSystemKeepsThem) {
-  for (const auto& w : {font_files::kDejaVuSans, font_files::kDejaVuSansBold, font_files::kLohitDevanagari,
-                        font_files::kLohitBengali}) {
+  for (const auto& w : {font_files::kDejaVuSans, font_files::kDejaVuSansBold, font_files::kNotoSansDevanagariBold,
+                        font_files::kNotoSansBengaliBold}) {
     const std::string path = font_files::Path(w);
     EXPECT_EQ(fs::path(path).filename(), w.file);
     EXPECT_TRUE(fs::is_regular_file(path)) << path << " (is " << w.package << " installed?)";
