@@ -8,7 +8,9 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
+#include "engine/app/SystemLocale.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowMemory.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutputFile.h"
@@ -23,6 +25,8 @@
 #include "game/content/MenuView.h"
 #include "game/frontend/MenuViews.h"
 #include "game/frontend/UIManager.h"
+#include "game/icon/AppIcon.h"
+#include "game/localization/FirstRunLanguage.h"
 #include "game/match/ControlManager.h"
 
 namespace {
@@ -233,7 +237,10 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   ws.height = w.height;
   ws.hidden = !w.screenshot.empty();
   ws.vsync = !offline;
+  // A person's window comes back where it was; captures keep their fixed size.
+  if (!offline) window_memory::Restore(ws, w.sizeGiven);
   if (!Window::Open(ws)) return 2;
+  Window::SetIcon(app_icon::Draw(64), 64);
   if (!Renderer::Init()) {
     std::cerr << "elevens: the renderer could not start (see the log)\n";
     Window::Close();
@@ -250,6 +257,7 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
     Application::Shutdown();
     AnimationSystem::SetPosesNeeded(true);
     if (w.menu) {
+      if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
       StartMenu();
       if (!w.screenshot.empty()) {
         rc = TakeMenuScreenshot(w);
@@ -261,33 +269,30 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
         rc = PlayFromMenu(w, launched);
       }
       Application::Shutdown();
-      menuView.reset();
-      view.reset();
-      Renderer::Shutdown();
-      Window::Close();
-      Sound::Shutdown();
-      return rc;
-    }
-    MatchOptions o = match;
-    const bool bot = w.bot || offline;
-    // A person may pause for as long as they like; only a watched match has a watchdog.
-    if (!bot) o.watchdogSeconds = 0.0;
-    // Watched or captured, the bot alone plays: the window's keys, mouse and focus changes
-    // stay out of the match, which then plays as it does headless.
-    PlayerInput::Get().SetLive(!bot);
-    MatchRun run(o, bot);
-    if (!w.screenshot.empty()) {
-      rc = TakeScreenshot(w, run);
-    } else if (w.benchmarkFrames > 0) {
-      Application::Step(Application::kFrameTime);
-      Window::Present();
-      Benchmark(w.benchmarkFrames, Seconds(launched));
     } else {
-      rc = Play(o, w, run, launched);
+      MatchOptions o = match;
+      if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
+      const bool bot = w.bot || offline;
+      // A person may pause for as long as they like; only a watched match has a watchdog.
+      if (!bot) o.watchdogSeconds = 0.0;
+      // Watched or captured, the bot alone plays: the window's keys, mouse and focus changes
+      // stay out of the match, which then plays as it does headless.
+      PlayerInput::Get().SetLive(!bot);
+      MatchRun run(o, bot);
+      if (!w.screenshot.empty()) {
+        rc = TakeScreenshot(w, run);
+      } else if (w.benchmarkFrames > 0) {
+        Application::Step(Application::kFrameTime);
+        Window::Present();
+        Benchmark(w.benchmarkFrames, Seconds(launched));
+      } else {
+        rc = Play(o, w, run, launched);
+      }
+      Application::Shutdown();
+      PlayerInput::Get().SetLive(true);
     }
-    Application::Shutdown();
-    PlayerInput::Get().SetLive(true);
   }
+  if (!offline) window_memory::Remember(Window::Place());
   Renderer::Shutdown();
   Window::Close();
   Application::Reset();  // every engine service closed, the sound device too
