@@ -78,6 +78,10 @@ void Sound::Stop(VoiceId voice) {
 
 bool Sound::IsPlaying(VoiceId voice) { return backend_ && backend_->IsPlaying(voice); }
 
+void Sound::SetVolume(VoiceId voice, float volume) {
+  if (backend_) backend_->SetVolume(voice, Unit(volume));
+}
+
 int Sound::PlayingCount() { return backend_ ? backend_->PlayingCount() : 0; }
 
 const std::vector<SoundCall>& Sound::Calls() {

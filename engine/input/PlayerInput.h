@@ -53,6 +53,9 @@ class PlayerInput final : public System {
   // Buttons held through a key or pad button right now (for the pressed look).
   bool HeldByKey(const Node* buttonNode) const;
   int OpenPads() const { return static_cast<int>(pads_.size()); }
+  // What the player last pressed with: the screen (finger or mouse), keys, or a pad.
+  enum class Device { Pointer, Keys, Pad };
+  Device LastDevice() const { return lastDevice_; }
 
   void PollInput() override;
   int Order() const override { return -50; }
@@ -96,5 +99,6 @@ class PlayerInput final : public System {
   std::unordered_map<int, void*> pads_;  // instance id -> SDL_GameController*
   std::vector<UiItem> items_;
   bool pumpEvents_ = false;
+  Device lastDevice_ = Device::Pointer;
   bool live_ = true;
 };

@@ -30,6 +30,17 @@ bool MomentReached(const std::string& when, const ControlManager* cm, const Node
   if (when == "halftime") return cm->HalftimeObj && cm->HalftimeObj->ActiveInHierarchy();
   if (when == "result") return cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy();
   if (when == "throwin") return ball && ball->Parent() && ball->Parent()->name == "Hand";
+  if (when == "goal" || when == "restart") {
+    // The banner or the prompt, a little after it comes up.
+    const Node* n = Node::Find(when == "goal" ? "GoalBanner" : "RestartPrompt");
+    static double since = -1.0;
+    if (!n || !n->ActiveInHierarchy()) {
+      since = -1.0;
+      return false;
+    }
+    if (since < 0.0) since = Time::Now();
+    return Time::Now() - since >= (when == "goal" ? 0.6 : 0.2);
+  }
   return false;
 }
 
