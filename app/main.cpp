@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "game/bot/WindowedMatch.h"
+#include "game/frontend/MenuViews.h"
 #include "game/content/Teams.h"
 #include "engine/services/LocalGameServices.h"
 #include "game/services/ServiceSettings.h"
@@ -21,6 +22,12 @@ int main(int argc, char** argv) {
   const auto launched = std::chrono::steady_clock::now();
   CLI::App app{"Elevens: an 11-a-side football match against the computer."};
   app.set_version_flag("--version", std::string("elevens ") + kVersion);
+  app.footer(
+      "Environment:\n"
+      "  ELEVENS_LOG=1        also print the debug log on standard error\n"
+      "  ELEVENS_CONFIG_DIR   the preference folder, when --config-dir is not given\n"
+      "The debug log of the last five runs is kept in $XDG_STATE_HOME/elevens/\n"
+      "(by default ~/.local/state/elevens/elevens.log, then elevens.log.1 to .4).");
 
   std::string configDir, reportPath;
   bool headless = false;
@@ -41,7 +48,7 @@ int main(int argc, char** argv) {
   app.add_flag("--bot", windowed.bot, "Window: let the bot play your team (to watch a match)");
   app.add_option("--screenshot", windowed.screenshot,
                  "Play the seeded match with the bot in an off-screen window and write the frame at --at as PNG");
-  app.add_option("--when", windowed.when, "Screenshot: at a moment of the match instead: throwin, halftime, result")
+  app.add_option("--when", windowed.when, "Screenshot: at a moment of the match instead: throwin, halftime, result, goal, restart")
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kMoments), std::end(kMoments))));
   app.add_option("--at", windowed.at, "Screenshot: seconds of game time into the match")->check(CLI::Range(0.0, 7200.0));
   app.add_option("--quality", windowed.quality, "Window: graphics quality 0 low, 1 medium, 2 high (default: saved)")
@@ -55,6 +62,13 @@ int main(int argc, char** argv) {
                  "Folder for the local profile, leaderboard and achievements (default: $ELEVENS_DATA_DIR, else "
                  "$XDG_DATA_HOME/elevens)");
   app.add_flag("--ads-off", adsOff, "No advertisements in this run (the preference AdsOff = 1 does it for good)");
+  std::string views;
+  for (const std::string& v : menuviews::Names()) views += (views.empty() ? "" : ", ") + v;
+  app.add_option("--menu", windowed.menuView, "Window: open the menu at this view (" + views + ")")
+      ->check(CLI::IsMember(menuviews::Names()));
+  CLI::Option* langOpt =
+      app.add_option("--lang", windowed.lang, "Screenshot: language 0 English, 1 Hindi, 2 Bangla (nothing is stored)")
+          ->check(CLI::Range(0, 2));
   app.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
   app.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
 
@@ -68,12 +82,29 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (langOpt->count() > 0 && windowed.screenshot.empty()) {
+    std::cerr << "elevens: --lang is for --screenshot (a person chooses the language in the menu)\n";
+    return 2;
+  }
+
+  Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
+  Log::StartRunLog(Log::DefaultStateFolder());
   Prefs::Open(configDir.empty() ? Prefs::DefaultFolder() : configDir);
+  // A person starts at the menu; the bot, captures of a match and chosen teams go to a match.
+  const bool matchChosen = app.count("--team-a") + app.count("--team-b") + app.count("--formation") > 0;
+  windowed.menu = !windowed.menuView.empty() ||
+                  (!windowed.bot && windowed.screenshot.empty() && windowed.benchmarkFrames == 0 && !matchChosen);
+  if (!windowed.screenshot.empty()) {
+    // Pictures never change a player's settings.
+    Prefs::SetMemoryOnly(true);
+    if (windowed.lang >= 0) Prefs::SetInt("Lang", windowed.lang);
+    if (windowed.menu) Prefs::SetInt("FTL", 1);  // the view asked for, not the first-run panel
+  }
   if (!dataDir.empty()) services::SetGames(std::make_unique<LocalGameServices>(dataDir));
   service_settings::SetAdsOffForRun(adsOff);
-  Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
 
   windowed.report = reportPath;
+  windowed.sizeGiven = app.count("--width") + app.count("--height") > 0;
   if (!headless) return RunWindowed(match, windowed, launched);
   return RunHeadless(match, reportPath);
 }
