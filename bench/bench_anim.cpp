@@ -8,12 +8,12 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/DribbleController.h"
-#include "engine/anim/FootballerController.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "game/content/DribbleController.h"
+#include "game/content/FootballerController.h"
 
 namespace {
 

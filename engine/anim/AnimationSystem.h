@@ -12,10 +12,13 @@ class AnimationSystem final : public System {
   static AnimationSystem& Get();
   // The system if it exists (null while the process starts or ends).
   static AnimationSystem* Existing() { return instance_; }
-  // Whether anyone looks at skeleton poses. A headless match turns this off: the poses feed
-  // nothing but the picture, while node animators (the dribble moving the carried ball)
+  // Whether anyone looks at skeleton poses. A headless run turns this off: the poses feed
+  // nothing but the picture, while node animators (a prop carried along by a character)
   // still run, so the game plays the same either way.
-  static void SetPosesNeeded(bool needed) { posesNeeded_ = needed; }
+  static void SetPosesNeeded(bool needed) {
+    Get();  // so that a reset finds the setting
+    posesNeeded_ = needed;
+  }
   static bool PosesNeeded() { return posesNeeded_; }
 
   void Add(Animator* animator);
@@ -25,6 +28,7 @@ class AnimationSystem final : public System {
 
   void Animate(float dt) override;
   void AfterLookAtPass() override;
+  void Reset() override { posesNeeded_ = true; }
 
   AnimationSystem(const AnimationSystem&) = delete;
   AnimationSystem& operator=(const AnimationSystem&) = delete;

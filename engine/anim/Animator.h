@@ -1,5 +1,5 @@
 #pragma once
-// Plays clips on a skeleton (a character) or on node transforms (a carried ball, a board of
+// Plays clips on a skeleton (a character) or on node transforms (a carried prop, a board of
 // markers): parameters by name, states by name with cross-fades, and a head look-at pass.
 #include <memory>
 #include <string>

@@ -7,7 +7,7 @@
 
 namespace {
 // atan2 to about 1e-5 radians: a polynomial on [0, 1] and octant folding. The look-at
-// needs six a frame per footballer, and this costs a fraction of the library's.
+// needs six a frame per character, and this costs a fraction of the library's.
 float Atan2(float y, float x) {
   const float ax = std::abs(x), ay = std::abs(y);
   const float hi = std::max(ax, ay), lo = std::min(ax, ay);

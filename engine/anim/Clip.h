@@ -64,7 +64,7 @@ class SkeletonClip {
 
 // Tracks on nodes: the animator's own node (empty path) or a descendant found by name
 // ("Board/Marker3" walks down by names). Used for things that move as a whole, such as a
-// carried ball or the markers of a formation board.
+// carried prop or the markers of a board.
 struct NodeTrackKeys {
   std::string path;
   // Relative tracks add to the node's pose when the animator first ran; absolute ones replace it.

@@ -34,9 +34,6 @@ class Skeleton {
   const std::vector<BoneTransform>& BindModelPose() const { return bindModel_; }
   const std::vector<Mat4>& InverseBindMatrices() const { return inverseBind_; }
 
-  // The footballer: about two units tall, standing with arms at the sides, facing +z.
-  static const Skeleton& Humanoid();
-
  private:
   std::vector<int> parents_;
   std::vector<BoneTransform> bind_;
@@ -44,30 +41,6 @@ class Skeleton {
   std::vector<Mat4> inverseBind_;
   std::vector<std::string> names_;  // cold data, apart from the arrays read each frame
 };
-
-// Bone indices of Skeleton::Humanoid(). Left is -x.
-namespace humanoid {
-enum Bone : int {
-  Hips,
-  Spine,
-  Chest,
-  Neck,
-  Head,
-  LeftUpperArm,
-  LeftLowerArm,
-  LeftHand,
-  RightUpperArm,
-  RightLowerArm,
-  RightHand,
-  LeftUpperLeg,
-  LeftLowerLeg,
-  LeftFoot,
-  RightUpperLeg,
-  RightLowerLeg,
-  RightFoot,
-  BoneCount
-};
-}  // namespace humanoid
 
 // A local pose: one rotation per bone and the root bone's position. Other bones keep
 // their bind offsets, so only rotations are stored and blended.

@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 
 void Application::Step(float unscaledDt) { World::Get().Frame(unscaledDt); }
+void Application::Simulate(float unscaledDt) { World::Get().Simulate(unscaledDt); }
+void Application::Draw() { World::Get().Draw(); }
 
 void Application::RunFrames(int frames, float unscaledDt) {
   for (int i = 0; i < frames && !quit_; ++i) Step(unscaledDt);
@@ -19,5 +21,10 @@ long long Application::RunUntil(const std::function<bool()>& done, float unscale
 
 void Application::Shutdown() {
   World::Get().Shutdown();
+  quit_ = false;
+}
+
+void Application::Reset() {
+  World::Get().Reset();
   quit_ = false;
 }

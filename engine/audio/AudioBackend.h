@@ -15,11 +15,13 @@ class AudioBackend {
   virtual const char* Name() const = 0;
 
   // Starts a new voice at `volume` (0..1) and never stops another to do so. While paused,
-  // a one-shot is dropped (kNoVoice) so a muted match stays silent and nothing piles up
+  // a one-shot is dropped (kNoVoice) so a muted game stays silent and nothing piles up
   // to burst out on resume; a loop starts paused, since it is a state rather than an event.
   virtual VoiceId Play(const SoundClip& clip, float volume, bool loop) = 0;
   virtual void Stop(VoiceId voice) = 0;
   virtual bool IsPlaying(VoiceId voice) const = 0;
+  // Changes a sounding voice's volume (0..1); a stale id is ignored.
+  virtual void SetVolume(VoiceId voice, float volume) = 0;
   // Voices that have started and not finished, paused ones included.
   virtual int PlayingCount() const = 0;
   // The global pause: every voice holds its place.

@@ -1,6 +1,8 @@
 #include "engine/core/Prefs.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,9 +12,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -61,12 +63,112 @@ bool ParseLine(const std::string& line, std::string& key, int32_t& value) {
   key = line.substr(0, a);
   return ValidKey(key);
 }
+
+std::string Serialize(const std::map<std::string, int32_t>& values) {
+  std::string data = std::string(kHeader) + "\n";
+  for (const auto& [k, v] : values) data += Line(k, v) + "\n";
+  return data;
+}
+
+enum class ReadResult { kRead, kMissing, kUnreadable };
+
+ReadResult ReadWhole(const std::string& path, std::string& out, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::kMissing;
+    why = std::strerror(errno);
+    return ReadResult::kUnreadable;
+  }
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = std::strerror(errno);
+      ::close(fd);
+      return ReadResult::kUnreadable;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ReadResult::kRead;
+}
+
+// Keeps the damaged bytes under a name no other copy has: two repairs in one second keep both.
+bool KeepDamagedCopy(const std::string& path, const std::string& bytes, std::string& kept, std::string& why) {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  for (int n = 1; n < 1000; ++n) {
+    std::string name = path + ".bad-" + stamp;
+    if (n > 1) name += "-" + std::to_string(n);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      why = std::strerror(errno);
+      return false;
+    }
+    size_t off = 0;
+    bool ok = true;
+    while (ok && off < bytes.size()) {
+      const ssize_t w = ::write(fd, bytes.data() + off, bytes.size() - off);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        why = std::strerror(w < 0 ? errno : ENOSPC);
+        ok = false;
+      } else {
+        off += static_cast<size_t>(w);
+      }
+    }
+    if (ok && ::fsync(fd) != 0) {
+      why = std::strerror(errno);
+      ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+      why = std::strerror(errno);
+      ok = false;
+    }
+    if (!ok) {
+      ::unlink(name.c_str());
+      return false;
+    }
+    kept = name;
+    return true;
+  }
+  why = "too many damaged copies";
+  return false;
+}
+
+// Temporary files left by a run that was killed mid-write; young ones may belong to a
+// second copy of the game writing right now.
+void RemoveStaleTemporaries(const std::string& folder) {
+  std::error_code ec;
+  const std::string prefix = std::string(kFileName) + ".tmp-";
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::error_code tec;
+    const auto t = fs::last_write_time(it->path(), tec);
+    if (!tec && now - t > std::chrono::seconds(10)) fs::remove(it->path(), tec);
+  }
+}
 }  // namespace
+
+std::string Prefs::HomeFolder() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  // No HOME (a service, `env -i`): the password database still knows.
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return {};
+}
 
 std::string Prefs::DefaultFolder() {
   if (const char* d = std::getenv("ELEVENS_CONFIG_DIR"); d && *d) return d;
   if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x && x[0] == '/') return std::string(x) + "/elevens";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config/elevens";
+  if (const std::string h = HomeFolder(); !h.empty()) return h + "/.config/elevens";
   return ".elevens";
 }
 
@@ -79,7 +181,11 @@ void Prefs::Open(const std::string& folder) {
 void Prefs::Close() {
   values_.clear();
   folder_.clear();
+  lastError_.clear();
   open_ = false;
+  stored_ = true;
+  readOnly_ = false;
+  warned_ = false;
 }
 
 void Prefs::EnsureOpen() {
@@ -93,17 +199,49 @@ const std::string& Prefs::Folder() {
 
 std::string Prefs::FilePath() { return (fs::path(Folder()) / kFileName).string(); }
 
+bool Prefs::Stored() { return stored_; }
+const std::string& Prefs::LastError() { return lastError_; }
+
+void Prefs::Warn(const std::string& message) {
+  lastError_ = message;
+  Log::Debug(message);
+  // The debug log may be silenced; a player still needs to hear once that nothing is kept.
+  if (!warned_) {
+    warned_ = true;
+    std::fprintf(stderr, "elevens: warning: %s\n", message.c_str());
+  }
+}
+
 void Prefs::Load() {
   values_.clear();
-  const fs::path path = fs::path(folder_) / kFileName;
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return;
-  std::ifstream in(path, std::ios::binary);
-  bool damaged = !in.good();
-  std::string line;
-  bool first = true;
+  stored_ = true;
+  readOnly_ = false;
+  lastError_.clear();
+  const std::string path = (fs::path(folder_) / kFileName).string();
+  RemoveStaleTemporaries(folder_);
+  std::string bytes, why;
+  switch (ReadWhole(path, bytes, why)) {
+    case ReadResult::kMissing:
+      return;
+    case ReadResult::kUnreadable:
+      readOnly_ = true;
+      Warn("Preferences file " + path + " cannot be read (" + why +
+           "); it is left as it is and nothing is saved this run");
+      return;
+    case ReadResult::kRead:
+      break;
+  }
+  bool damaged = false;
   int good = 0;
-  while (in && std::getline(in, line)) {
+  size_t pos = 0;
+  bool first = true;
+  while (pos < bytes.size()) {
+    size_t nl = bytes.find('\n', pos);
+    const bool complete = nl != std::string::npos;
+    if (!complete) nl = bytes.size();
+    const std::string line = bytes.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (!complete) damaged = true;  // every line the store writes ends in a newline
     if (first) {
       first = false;
       if (line == kHeader) continue;
@@ -118,15 +256,30 @@ void Prefs::Load() {
       damaged = true;
     }
   }
-  if (in.bad()) damaged = true;
-  if (first && !damaged) damaged = fs::file_size(path, ec) > 0;  // unreadable or empty-but-not
+  if (!bytes.empty() && first) damaged = true;
   if (!damaged) return;
+  if (memoryOnly_) {
+    Log::Debug("Preferences file " + path + " is damaged; kept " + std::to_string(good) +
+               " readable keys in memory and left the file as it is");
+    return;
+  }
 
-  const std::string aside = path.string() + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  fs::rename(path, aside, ec);
-  Log::Debug("Preferences file " + path.string() + " was damaged; kept " + std::to_string(good) +
-             " readable keys and moved it to " + aside);
-  if (!ec) Save();  // write back what could be read
+  // The repaired file goes in first: a kill from here on leaves the old or the new file,
+  // and the damaged copy is only kept once the good data is safe.
+  std::string error;
+  if (!atomic_file::Write(path, Serialize(values_), &error)) {
+    readOnly_ = true;
+    Warn("Preferences file " + path + " is damaged and could not be repaired (" + error +
+         "); it is left as it is and nothing is saved this run");
+    return;
+  }
+  std::string kept;
+  if (KeepDamagedCopy(path, bytes, kept, why))
+    Log::Debug("Preferences file " + path + " was damaged; kept " + std::to_string(good) +
+               " readable keys, wrote them back and kept the damaged file as " + kept);
+  else
+    Log::Debug("Preferences file " + path + " was damaged; kept " + std::to_string(good) +
+               " readable keys and wrote them back, but the damaged copy could not be kept (" + why + ")");
 }
 
 int32_t Prefs::GetInt(const std::string& key, int32_t fallback) {
@@ -140,16 +293,29 @@ bool Prefs::HasKey(const std::string& key) {
   return values_.count(key) > 0;
 }
 
-void Prefs::SetInt(const std::string& key, int32_t value) {
+int32_t Prefs::SaturatingAdd(int32_t value, int32_t delta) {
+  const int64_t sum = static_cast<int64_t>(value) + delta;
+  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(sum);
+}
+
+void Prefs::SetInt(const std::string& key, int32_t value) { SetInts({{key, value}}); }
+
+bool Prefs::SetInts(const std::vector<std::pair<std::string, int32_t>>& values) {
   EnsureOpen();
-  if (!ValidKey(key)) {
-    Log::Debug("Preference key rejected (empty or with control characters)");
-    return;
+  bool changed = false;
+  for (const auto& [key, value] : values) {
+    if (!ValidKey(key)) {
+      Log::Debug("Preference key rejected (empty or with control characters)");
+      continue;
+    }
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) continue;
+    values_[key] = value;
+    changed = true;
   }
-  auto it = values_.find(key);
-  if (it != values_.end() && it->second == value) return;
-  values_[key] = value;
-  Save();
+  return changed ? Save() : stored_;
 }
 
 void Prefs::DeleteKey(const std::string& key) {
@@ -159,40 +325,26 @@ void Prefs::DeleteKey(const std::string& key) {
 
 bool Prefs::Save() {
   EnsureOpen();
+  if (memoryOnly_) return true;
+  const std::string path = (fs::path(folder_) / kFileName).string();
+  if (readOnly_) {
+    stored_ = false;
+    Log::Debug("Preferences not saved: " + path + " could not be read, so it is not replaced");
+    return false;
+  }
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  const fs::path path = fs::path(folder_) / kFileName;
-  const std::string tmp = path.string() + ".tmp";
-  std::string data = std::string(kHeader) + "\n";
-  for (const auto& [k, v] : values_) data += Line(k, v) + "\n";
-
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    Log::Debug("Could not write preferences to " + tmp + ": " + std::strerror(errno));
+  if (ec) {
+    stored_ = false;
+    Warn("Preferences not saved: cannot create the folder " + folder_ + ": " + ec.message());
     return false;
   }
-  size_t off = 0;
-  bool ok = true;
-  while (off < data.size()) {
-    const ssize_t w = ::write(fd, data.data() + off, data.size() - off);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    off += static_cast<size_t>(w);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    Log::Debug("Could not write preferences to " + path.string() + ": " + std::strerror(errno));
-    ::unlink(tmp.c_str());
+  std::string error;
+  if (!atomic_file::Write(path, Serialize(values_), &error)) {
+    stored_ = false;
+    Warn("Preferences not saved: " + error);
     return false;
   }
-  // Make the rename itself durable.
-  if (const int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  stored_ = true;
   return true;
 }

@@ -10,12 +10,12 @@ uint64_t SplitMix(uint64_t& x) {
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
-void Random::Seed(uint64_t seed) {
+void RandomStream::Seed(uint64_t seed) {
   uint64_t x = seed;
   for (auto& s : state_) s = SplitMix(x);
 }
 
-uint64_t Random::NextBits() {  // xoshiro256**
+uint64_t RandomStream::NextBits() {  // xoshiro256**
   const uint64_t result = Rotl(state_[1] * 5, 7) * 9;
   const uint64_t t = state_[1] << 17;
   state_[2] ^= state_[0];
@@ -27,12 +27,12 @@ uint64_t Random::NextBits() {  // xoshiro256**
   return result;
 }
 
-int Random::Range(int a, int b) {
+int RandomStream::Range(int a, int b) {
   if (b <= a) return a;
   const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
   return static_cast<int>(a + static_cast<int64_t>(NextBits() % span));
 }
 
-float Random::Value() { return static_cast<float>(NextBits() >> 40) / static_cast<float>((1u << 24) - 1); }
+float RandomStream::Value() { return static_cast<float>(NextBits() >> 40) / static_cast<float>((1u << 24) - 1); }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float RandomStream::Range(float a, float b) { return a + (b - a) * Value(); }

@@ -17,6 +17,10 @@ class Time {
   // Requested frame rate of the windowed loop (0: as fast as vsync allows).
   static int TargetFrameRate() { return targetFrameRate_; }
   static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // Real seconds between the last two drawn frames (the frame-time display); drawing is
+  // decoupled from the simulation's fixed frame time.
+  static float DrawInterval() { return drawInterval_ > 0.0f ? drawInterval_ : unscaledDelta_; }
+  static void SetDrawInterval(float seconds) { drawInterval_ = seconds; }
   // True while the fixed steps of this frame are running.
   static bool InFixedStep() { return inFixed_; }
 
@@ -34,4 +38,5 @@ class Time {
   static inline long long frameCount_ = 0;
   static inline int targetFrameRate_ = 0;
   static inline bool inFixed_ = false;
+  static inline float drawInterval_ = 0.0f;
 };

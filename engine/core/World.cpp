@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Quality.h"
 #include "engine/core/Time.h"
 
 System::~System() { World::Get().RemoveSystem(this); }
@@ -127,6 +128,7 @@ void World::DestroyComponentNow(Component* c) {
   auto& owned = n->components_;
   auto it = std::find_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; });
   if (it != owned.end()) owned.erase(it);  // deletes c
+  n->lookups_.clear();
 }
 
 void World::DestroyNodeNow(Node* n) {
@@ -253,6 +255,11 @@ void World::RunDeferred() {
 }
 
 void World::Frame(float unscaledDt) {
+  Simulate(unscaledDt);
+  Draw();
+}
+
+void World::Simulate(float unscaledDt) {
   Time::BeginFrame(unscaledDt);
   const auto systems = SortedSystems();
   for (System* s : systems) s->PollInput();
@@ -280,7 +287,10 @@ void World::Frame(float unscaledDt) {
   RunLookAt();
   for (System* s : systems) s->AfterLookAtPass();
   RunDeferred();
-  for (System* s : systems) s->Render();
+}
+
+void World::Draw() {
+  for (System* s : SortedSystems()) s->Render();
 }
 
 // ---- scenes ----
@@ -332,4 +342,13 @@ void World::Shutdown() {
   fixedAccumulator_ = 0.0;
   scene_ = Scene{};
   Time::Reset();
+}
+
+void World::Reset() {
+  Shutdown();
+  // A copy: a system's Reset may register another (one service resetting through another).
+  const std::vector<System*> systems = SortedSystems();
+  for (System* s : systems) s->Reset();
+  registry.clear();
+  Quality::Reset();
 }

@@ -18,8 +18,15 @@ class World {
   // One whole frame of the loop (input, fixed steps, updates, delayed calls,
   // animation and look-at, deferred work, render).
   void Frame(float unscaledDt);
+  // The frame without its render: one simulation frame (input up to deferred work).
+  void Simulate(float unscaledDt);
+  // The render hooks only: draws the state the last simulation frame left.
+  void Draw();
   // Destroys every node (kept ones too), drops pending calls and resets time.
   void Shutdown();
+  // Shutdown, then every system's Reset, the scene registry and the quality level: the
+  // state a fresh process starts with.
+  void Reset();
 
   void AddSystem(System* s);
   void RemoveSystem(System* s);
@@ -80,6 +87,5 @@ class World {
   double fixedAccumulator_ = 0.0;
   int pendingLoad_ = -1;
   bool building_ = false;
-  bool listsDirty_ = false;
   Scene scene_;
 };

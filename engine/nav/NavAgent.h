@@ -67,8 +67,8 @@ class NavAgent : public Component {
   std::string Label() const;
 
   // Search box for placing an agent on the mesh (joining, warping).
-  // Wide enough that a node left off the mesh (walked into a goal net under the user's
-  // control, say) still finds the nearest walkable point when its agent comes back.
+  // Wide enough that a node left off the mesh (walked into a walled corner under the
+  // user's control, say) still finds the nearest walkable point when its agent comes back.
   static inline const Vec3 kPlaceExtents{30.0f, 10.0f, 30.0f};
 
   int slot_ = -1;  // crowd index, -1 when not in the crowd

@@ -36,6 +36,42 @@ void Deliver(Node* node, Collider& other) {
   }
 }
 
+// Sweep and prune whose ray and sweep queries skip objects whose box the query's swept box
+// misses: Bullet's own brute-force pass runs the narrow phase (GJK for sweeps) on every
+// object. Objects are visited in Bullet's order, so closest-hit ties resolve as before.
+class SweepAndPrune final : public btAxisSweep3 {
+ public:
+  SweepAndPrune()
+      : btAxisSweep3(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                     btVector3(kWorldExtent, kWorldExtent, kWorldExtent), 16384, nullptr, true) {}
+
+  // Bullet keeps a proxy's box only from its first move on; the box test needs it from the start.
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int group, int mask, btDispatcher* dispatcher) override {
+    btBroadphaseProxy* p = btAxisSweep3::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+    p->m_aabbMin = aabbMin;
+    p->m_aabbMax = aabbMax;
+    return p;
+  }
+
+  void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& cb,
+               const btVector3& aabbMin, const btVector3& aabbMax) override {
+    // A hair of slack so rounding in the boxes never drops a grazing hit.
+    const btVector3 slack(btScalar(1e-3), btScalar(1e-3), btScalar(1e-3));
+    btVector3 lo = rayFrom, hi = rayFrom;
+    lo.setMin(rayTo);
+    hi.setMax(rayTo);
+    lo += aabbMin - slack;
+    hi += aabbMax + slack;
+    for (int i = 1; i < m_numHandles * 2 + 1; ++i) {
+      const Edge& e = m_pEdges[0][i];
+      if (!e.IsMax()) continue;
+      Handle* h = getHandle(e.m_handle);
+      if (TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax)) cb.process(h);
+    }
+  }
+};
+
 uint64_t KeyOf(uint32_t trigger, uint32_t other) { return (static_cast<uint64_t>(trigger) << 32) | other; }
 
 // Closest hit that also remembers which child of a compound body was hit.
@@ -65,14 +101,12 @@ void Physics::SetGravity(const Vec3& g) { World().SetGravity(g); }
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      // Sweep and prune over the match area: most objects stay where they are, and the
-      // footballers' triggers move a little each step, so pairs change only where box
-      // edges cross (a tree broadphase re-collides every mover with the pitch each step).
-      // With some sixty objects, ray casts are quicker brute force than through Bullet's
-      // extra tree, which would also have to follow every mover.
-      broadphase_(std::make_unique<btAxisSweep3>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                                                 btVector3(kWorldExtent, kWorldExtent, kWorldExtent), 16384, nullptr,
-                                                 true)),
+      // Sweep and prune over the play area: most objects stay where they are, and the
+      // characters' triggers move a little each step, so pairs change only where box
+      // edges cross (a tree broadphase re-collides every mover with the ground each step).
+      // With some sixty objects, ray casts and sweeps are quicker as a box test over all of
+      // them than through Bullet's extra tree, which would also have to follow every mover.
+      broadphase_(std::make_unique<SweepAndPrune>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())),
@@ -117,9 +151,7 @@ void PhysicsWorld::Reset() {
     // A fresh Bullet world: proxy ids and pair-cache order start over, so the same scene
     // steps the same way in any run.
     world_.reset();
-    broadphase_ = std::make_unique<btAxisSweep3>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                                                 btVector3(kWorldExtent, kWorldExtent, kWorldExtent), 16384, nullptr,
-                                                 true);
+    broadphase_ = std::make_unique<SweepAndPrune>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -294,7 +326,7 @@ void PhysicsWorld::AddBody(RigidBody* b) {
   b->writtenPosition_ = b->syncedPosition_;
   b->writtenRotation_ = b->syncedRotation_;
   b->Configure();
-  // A fast body must not pass through a thin goal frame between two steps.
+  // A fast body must not pass through a thin frame between two steps.
   btVector3 centre;
   btScalar radius = 0;
   shape->getBoundingSphere(centre, radius);

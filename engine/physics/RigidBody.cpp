@@ -98,7 +98,7 @@ void RigidBody::SwitchKinematic() {
   // Bullet sorts bodies into static and moving lists when they are added: re-add.
   if (inWorld_) w.world_->removeRigidBody(rb);
   Configure();
-  // Either way the body starts from where its node is, at rest: a released ball does not
+  // Either way the body starts from where its node is, at rest: a released body does not
   // keep the speed Bullet computed while it was carried.
   rb->setLinearVelocity(btVector3(0, 0, 0));
   rb->setAngularVelocity(btVector3(0, 0, 0));

@@ -10,9 +10,9 @@ void MeshData::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Ve
   // In this left-handed frame a triangle whose cross product points away from the viewer
   // is counter-clockwise on screen, which GL takes as the front.
   const bool flip = glm::dot(glm::cross(b - a, c - a), normal) > 0.0f;
-  vertices.push_back({a, normal, color});
-  vertices.push_back({flip ? c : b, normal, color});
-  vertices.push_back({flip ? b : c, normal, color});
+  vertices.push_back({a, normal, color, Vec2(0.0f)});
+  vertices.push_back({flip ? c : b, normal, color, Vec2(0.0f)});
+  vertices.push_back({flip ? b : c, normal, color, Vec2(0.0f)});
   indices.insert(indices.end(), {base, base + 1, base + 2});
 }
 
@@ -20,10 +20,10 @@ void MeshData::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& 
                        const Vec4& color) {
   const uint32_t base = static_cast<uint32_t>(vertices.size());
   const bool flip = glm::dot(glm::cross(b - a, c - a), normal) > 0.0f;
-  vertices.push_back({a, normal, color});
-  vertices.push_back({flip ? d : b, normal, color});
-  vertices.push_back({c, normal, color});
-  vertices.push_back({flip ? b : d, normal, color});
+  vertices.push_back({a, normal, color, Vec2(0.0f)});
+  vertices.push_back({flip ? d : b, normal, color, Vec2(0.0f)});
+  vertices.push_back({c, normal, color, Vec2(0.0f)});
+  vertices.push_back({flip ? b : d, normal, color, Vec2(0.0f)});
   indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -61,8 +61,8 @@ void MeshData::AddBand(const std::vector<Vec2>& points, float width, float heigh
 
 void MeshData::AddLine(const Vec3& a, const Vec3& b, const Vec4& color) {
   const uint32_t base = static_cast<uint32_t>(vertices.size());
-  vertices.push_back({a, math::kUp, color});
-  vertices.push_back({b, math::kUp, color});
+  vertices.push_back({a, math::kUp, color, Vec2(0.0f)});
+  vertices.push_back({b, math::kUp, color, Vec2(0.0f)});
   indices.insert(indices.end(), {base, base + 1});
 }
 

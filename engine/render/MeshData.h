@@ -11,6 +11,7 @@ struct Vertex {
   Vec3 position;
   Vec3 normal;
   Vec4 color;
+  Vec2 uv{0.0f};  // where a textured draw samples its texture
 };
 
 struct MeshData {

@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Quality.h"
 #include "engine/render/GL.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 
 namespace {
 constexpr const char* kLitVS = R"(
@@ -20,12 +22,15 @@ layout(location = 4) in vec4 aM1;
 layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
 layout(location = 7) in vec4 aTint;
+layout(location = 8) in vec2 aUV;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vLight;
+out vec2 vUV;
 void main() {
+  vUV = aUV;
   mat4 m = mat4(aM0, aM1, aM2, aM3);
   vec4 w = m * vec4(aPos, 1.0);
   vNormal = mat3(m) * aNormal;
@@ -39,6 +44,9 @@ constexpr const char* kLitFS = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLight;
+in vec2 vUV;
+uniform sampler2D uMain;
+uniform int uTextured;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform float uAmbient;
@@ -60,16 +68,18 @@ float Lit() {
   return sum / float(uTaps * uTaps);
 }
 void main() {
+  vec4 base = vColor;
+  if (uTextured != 0) base *= texture(uMain, vUV);
   if (uUnlit != 0) {
-    fragColor = vColor;
+    fragColor = base;
     return;
   }
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uToSun), 0.0);
   if (diffuse > 0.0) diffuse *= Lit();
   vec3 ambient = mix(uGroundColor, uSkyColor, 0.5 + 0.5 * n.y) * uAmbient;
-  vec3 c = vColor.rgb * (ambient + uSunColor * diffuse);
-  fragColor = vec4(c, vColor.a);
+  vec3 c = base.rgb * (ambient + uSunColor * diffuse);
+  fragColor = vec4(c, base.a);
 }
 )";
 
@@ -180,10 +190,36 @@ struct State {
   std::vector<Instance> instances;
   std::vector<Item> items;
   Renderer::Stats stats;
+  struct Uploaded {
+    GLuint id = 0;
+    uint64_t version = 0;
+  };
+  std::unordered_map<const Texture*, Uploaded> textures;
 };
 State& S() {
   static State s;
   return s;
+}
+
+// The GPU copy of a texture, uploaded on first use and when its version moves on.
+GLuint TextureId(const Texture* t) {
+  if (!t || !t->Valid()) return 0;
+  auto& u = S().textures[t];
+  if (u.id && u.version == t->version) return u.id;
+  if (!u.id) glGenTextures(1, &u.id);
+  // Unit 1 is the material's; unit 0 keeps the shadow map bound.
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, u.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glActiveTexture(GL_TEXTURE0);
+  u.version = t->version;
+  return u.id;
 }
 
 void EnsureShadowMap(int size) {
@@ -257,6 +293,7 @@ bool Renderer::Init() {
   glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
   s.lit.Use();
   s.lit.Set("uShadow", 0);
+  s.lit.Set("uMain", 1);
   s.ready = true;
   return true;
 }
@@ -271,6 +308,9 @@ void Renderer::Shutdown() {
   s.sky.Release();
   if (s.shadowTex) glDeleteTextures(1, &s.shadowTex);
   if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
+  for (auto& [t, u] : s.textures)
+    if (u.id) glDeleteTextures(1, &u.id);
+  s.textures.clear();
   glDeleteBuffers(1, &s.instanceVbo);
   glDeleteVertexArrays(1, &s.skyVao);
   s.shadowTex = s.shadowFbo = s.instanceVbo = s.skyVao = 0;
@@ -299,6 +339,8 @@ Mesh Renderer::Upload(const MeshData& data) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
   glGenBuffers(1, &m.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
@@ -313,6 +355,14 @@ Mesh Renderer::Upload(const MeshData& data) {
   m.count = static_cast<int>(data.indices.size());
   m.lines = data.lines;
   return m;
+}
+
+void Renderer::Forget(const Texture* t) {
+  State& s = S();
+  auto it = s.textures.find(t);
+  if (it == s.textures.end()) return;
+  if (s.ready && it->second.id) glDeleteTextures(1, &it->second.id);
+  s.textures.erase(it);
 }
 
 void Renderer::Release(Mesh& m) {
@@ -433,10 +483,20 @@ void Renderer::EndFrame() {
   bool cull = false;
   s.lit.Set("uUnlit", 0);
   unlit = 0;
+  s.lit.Set("uTextured", 0);
+  GLuint bound = 0;
   glDisable(GL_CULL_FACE);
   auto pass = [&](bool blended) {
     for (const Item& it : s.items) {
       if (it.flags.blend != blended) continue;
+      const GLuint tex = TextureId(it.flags.texture);
+      if (tex != bound) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glActiveTexture(GL_TEXTURE0);
+        if ((tex != 0) != (bound != 0)) s.lit.Set("uTextured", tex != 0 ? 1 : 0);
+        bound = tex;
+      }
       if (it.flags.unlit != (unlit == 1)) {
         unlit = it.flags.unlit ? 1 : 0;
         s.lit.Set("uUnlit", unlit);

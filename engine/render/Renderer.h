@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/MeshData.h"
 
+class Texture;
+
 // A mesh on the GPU. Plain handles; Renderer::Release frees them.
 struct Mesh {
   unsigned vao = 0, vbo = 0, ibo = 0;
@@ -26,6 +28,8 @@ struct DrawFlags {
   bool cull = true;     // back faces culled
   bool unlit = false;   // vertex colour as is (lines, effects)
   bool blend = false;   // drawn after every opaque mesh, alpha-blended, no depth writes
+  // Multiplies the colour by this texture at the vertices' uv (a material's main texture).
+  const Texture* texture = nullptr;
 };
 
 struct RenderView {
@@ -50,6 +54,8 @@ class Renderer {
   static bool Ready();
 
   static Mesh Upload(const MeshData& data);
+  // Drops the GPU copy of a texture that is about to go (it is uploaded again if drawn).
+  static void Forget(const Texture* texture);
   static void Release(Mesh& mesh);
 
   // Sun: direction the light travels (pointing down), and the ground area its shadow covers.

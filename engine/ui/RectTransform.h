@@ -18,7 +18,7 @@ class RectTransform : public Component {
   Vec2 position{0.0f};  // pivot offset from the anchor point
   Vec2 size{100.0f, 100.0f};  // added to the anchors' span (so a stretched widget uses it as margins)
   Vec2 pivot{0.5f, 0.5f};
-  // Pointers that land on this widget stop here (panels over the pitch).
+  // Pointers that land on this widget stop here (panels over the scene).
   bool blocksPointer = false;
 
   // A widget of fixed size at one anchor; the pivot defaults to the anchor.

@@ -1,6 +1,7 @@
 #pragma once
 // An image the widgets can show: a name, the pixels (RGBA8, may be empty until drawn)
 // and a tint. Badges and icons are made by the game's content code.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,4 +15,14 @@ class Sprite {
   int height = 0;
   std::vector<uint8_t> rgba;
   Vec4 tint{1.0f, 1.0f, 1.0f, 1.0f};
+  // The point the sprite is placed by, as a fraction of its size.
+  Vec2 pivot{0.5f, 0.5f};
+  // Differs between sprites made at different times, so a drawing cache keyed by address
+  // never mistakes a new sprite for a freed one that lived there.
+  uint64_t serial = NextSerial();
+
+  static uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+  }
 };

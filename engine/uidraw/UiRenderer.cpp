@@ -139,11 +139,12 @@ unsigned UiRenderer::SpriteTexture(const Sprite* s) {
       s->rgba.size() < static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4)
     return 0;
   Tex& t = sprites_[s];
-  if (t.id == 0 || t.w != s->width || t.h != s->height) {
+  if (t.id == 0 || t.w != s->width || t.h != s->height || t.version != s->serial) {
     if (t.id) glDeleteTextures(1, &t.id);
     t.id = MakeTexture(s->width, s->height, s->rgba.data(), false);
     t.w = s->width;
     t.h = s->height;
+    t.version = s->serial;
   }
   return t.id;
 }
@@ -168,7 +169,9 @@ const UiRenderer::Tex& UiRenderer::AtlasTexture(text::GlyphAtlas* a) {
 
 void UiRenderer::DrawText(const Font* font, const std::string& s, float px, const UiRect& r, int align,
                           const Vec4& c) {
-  if (!font || s.empty() || px <= 0.5f) return;
+  if (!font) return;
+  px *= font->sizeScale;
+  if (s.empty() || px <= 0.5f) return;
   const text::ShapedRun& run = text::TextShaper::Get().Shape(*font, s, px);
   if (!run.ok || !run.atlas) return;
   const float k = run.scale;
@@ -179,6 +182,12 @@ void UiRenderer::DrawText(const Font* font, const std::string& s, float px, cons
   std::vector<text::PlacedGlyph> glyphs = run.glyphs;
   const Tex& t = AtlasTexture(run.atlas);
   const float iw = 1.0f / static_cast<float>(std::max(1, t.w)), ih = 1.0f / static_cast<float>(std::max(1, t.h));
+  // A soft dark shadow under every label keeps it readable over the bright pitch.
+  const float off = std::max(1.0f, px * 0.05f);
+  const Vec4 shadow{0.0f, 0.0f, 0.0f, 0.6f * c.a};
+  for (const auto& g : glyphs)
+    Quad(t.id, 1, x + g.x0 * k + off, baseline + g.y0 * k + off, x + g.x1 * k + off, baseline + g.y1 * k + off,
+         g.u0 * iw, g.v0 * ih, g.u1 * iw, g.v1 * ih, shadow);
   for (const auto& g : glyphs)
     Quad(t.id, 1, x + g.x0 * k, baseline + g.y0 * k, x + g.x1 * k, baseline + g.y1 * k, g.u0 * iw, g.v0 * ih,
          g.u1 * iw, g.v1 * ih, c);
@@ -215,18 +224,40 @@ void UiRenderer::DrawItem(const UiItem& item) {
     Rect({r.x, r.y + r.h - lw, r.w, lw}, mm->lines);
     Rect({r.x, r.y, lw, r.h}, mm->lines);
     Rect({r.x + r.w - lw, r.y, lw, r.h}, mm->lines);
-    if (mm->zAcross) Rect({r.x + r.w * 0.5f - lw * 0.5f, r.y, lw, r.h}, mm->lines);
+    if (mm->ZAcrossNow()) Rect({r.x + r.w * 0.5f - lw * 0.5f, r.y, lw, r.h}, mm->lines);
     else Rect({r.x, r.y + r.h * 0.5f - lw * 0.5f, r.w, lw}, mm->lines);
     for (const auto& m : mm->markers) {
       Node* target = m.node.Get();
       if (!target || !target->ActiveInHierarchy()) continue;
       const Vec2 f = mm->MapPoint(target->Position());
-      Disc({r.x + f.x * r.w, r.y + f.y * r.h}, m.size * 0.5f * scale_, m.color, m.ring);
+      // A marker at the edge stays wholly inside the frame.
+      const float rad = m.size * 0.5f * scale_;
+      const float x = std::clamp(r.x + f.x * r.w, r.x + rad, std::max(r.x + rad, r.x + r.w - rad));
+      const float y = std::clamp(r.y + f.y * r.h, r.y + rad, std::max(r.y + rad, r.y + r.h - rad));
+      Disc({x, y}, rad, m.color, m.ring);
     }
   }
   if (const auto* t = n->GetComponent<Text>(); t && t->IsEnabled()) {
     const int align = t->align == Text::Align::Left ? 0 : t->align == Text::Align::Right ? 2 : 1;
     DrawText(t->font, t->text, t->fontSize * scale_, r, align, t->color);
+  }
+}
+
+void UiRenderer::DrawFocus() {
+  PlayerInput& input = PlayerInput::Get();
+  if (!input.Navigation() || !input.FocusVisible()) return;
+  Node* f = input.Focused();
+  if (!f) return;
+  for (const UiItem& it : items_) {
+    if (it.node != f) continue;
+    const float t = std::max(2.0f, 6.0f * scale_), o = 5.0f * scale_;
+    const UiRect r{it.rect.x * scale_ - o, it.rect.y * scale_ - o, it.rect.w * scale_ + 2 * o, it.rect.h * scale_ + 2 * o};
+    const Vec4 c{1.0f, 0.85f, 0.15f, 1.0f};
+    Rect({r.x, r.y, r.w, t}, c);
+    Rect({r.x, r.y + r.h - t, r.w, t}, c);
+    Rect({r.x, r.y, t, r.h}, c);
+    Rect({r.x + r.w - t, r.y, t, r.h}, c);
+    return;
   }
 }
 
@@ -300,13 +331,14 @@ void UiRenderer::Render() {
     width_ = w;
     height_ = h;
   }
-  timer_.Add(Time::UnscaledDelta());
+  timer_.Add(Time::DrawInterval());
   if (width_ <= 0 || height_ <= 0 || !EnsureGl()) return;
   vertices_.clear();
   batches_.clear();
   scale_ = ui::CanvasScale(static_cast<float>(width_), static_cast<float>(height_));
   ui::CollectVisible(ui::CanvasSize(static_cast<float>(width_), static_cast<float>(height_)), items_);
   for (const UiItem& it : items_) DrawItem(it);
+  DrawFocus();
   DrawJoystick();
   DrawOverlays();
   Flush();

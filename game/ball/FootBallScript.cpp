@@ -6,9 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/BallMaterial.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/ball/BallMaterial.h"
 #include "game/ball/DirectionSCript.h"
 #include "game/ball/EffectManager.h"
 #include "game/ball/SoundManager.h"

@@ -1,9 +1,11 @@
+#include "game/model/Difficulty.h"
 #include "game/bot/HeadlessMatch.h"
 
 #include <chrono>
 #include <cstdio>
 #include <sstream>
 
+#include "engine/services/AdService.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Sound.h"
@@ -16,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "game/ball/FootBallScript.h"
 #include "game/bot/InputBot.h"
+#include "game/content/HudArt.h"
 #include "game/content/Teams.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
@@ -63,6 +66,7 @@ std::string Describe(const ControlManager* cm, const GameBasicInfo* hub) {
 
 MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   Random::Seed(o.seed);
+  difficulty::SetForRun(o.difficulty);
   if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
   // A caller (a test) may have registered its own variant of a scene.
   if (!Scenes::IsRegistered(scenes::kMenu) || !Scenes::IsRegistered(scenes::kMatch)) scenes::RegisterAll();
@@ -72,10 +76,12 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   session.teamAName = std::string(teams::kTeams[static_cast<size_t>(a)].name);
   session.teamBName = std::string(teams::kTeams[static_cast<size_t>(b)].name);
   Scenes::LoadNow(scenes::kMenu);
-  Application::Step(o.frameTime);  // the menu's first frame
+  Application::Step(Application::kFrameTime);  // the menu's first frame
   if (GameManager* gm = GameManager::Instance()) {
     gm->TeamAName = session.teamAName;
     gm->TeamBName = session.teamBName;
+    gm->TeamASprite = &art::TeamBadge(session.teamAName);
+    gm->TeamBSprite = &art::TeamBadge(session.teamBName);
     gm->Formation = o.formation;
   }
   Navigation::ResetCrowd();  // a seed replays the same match in any run
@@ -85,61 +91,109 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   if (withBot) {
     session.bot = watcher->AddComponent<InputBot>();
     session.bot->pressSkip = o.pressSkip;
+    session.bot->Seed(o.seed);
   }
   session.stats = watcher->AddComponent<MatchStats>();
   session.stats->trace = o.trace;
   return session;
 }
 
-MatchReport PlayHeadlessMatch(const MatchOptions& o) {
-  const auto wallStart = std::chrono::steady_clock::now();
-  Application::Shutdown();
-  AnimationSystem::SetPosesNeeded(false);  // nothing is drawn
+void StartMenu() {
+  if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
+  if (!Scenes::IsRegistered(scenes::kMenu) || !Scenes::IsRegistered(scenes::kMatch)) scenes::RegisterAll();
+  Scenes::LoadNow(scenes::kMenu);
+}
 
-  MatchReport r;
-  r.seed = o.seed;
-  r.formation = o.formation;
-  r.countersBefore = Counters();
-  const MatchSession session = StartMatch(o);
-  r.teamAName = session.teamAName;
-  r.teamBName = session.teamBName;
-  MatchStats* stats = session.stats;
+MatchRun::MatchRun(const MatchOptions& o, bool withBot)
+    : options_(o), wallStart_(std::chrono::steady_clock::now()) {
+  const std::array<int, 3> before = Counters();
+  session_ = StartMatch(o, withBot);
+  stats_ = session_.stats;
+  // A person may leave the match for the menu before its end: keep the story so far.
+  snapshots_ = !withBot;
+  report_.countersBefore = before;
+  if (Node* n = Node::Find("ControlManager")) cm_ = n->GetComponent<ControlManager>();
+  start_ = Time::Now();
+}
 
-  const ControlManager* cm = nullptr;
-  if (Node* n = Node::Find("ControlManager")) cm = n->GetComponent<ControlManager>();
-  const double start = Time::Now();
-  long long frames = 0;
-  for (;;) {
-    Application::Step(o.frameTime);
-    ++frames;
-    if (cm && cm->fulltimedone && cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy()) {
-      r.finished = true;
-      break;
-    }
-    if (o.maxFrames > 0 && frames >= o.maxFrames) break;
-    if (Time::Now() - start > o.watchdogSeconds) {
-      r.stuckIn = Describe(cm, GameBasicInfo::Instance());
-      break;
-    }
+bool MatchRun::Advance() {
+  if (over_) return false;
+  Application::Simulate(Application::kFrameTime);
+  ++frames_;
+  if (!stats_) {
+    // The match scene is gone (the person left it): the last frame's story stands.
+    over_ = true;
+    report_.countersAfter = Counters();
+    return false;
   }
+  const ControlManager* cm = cm_.Get();
+  bool finished = false;
+  if (cm && cm->fulltimedone && cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy()) {
+    finished = over_ = true;
+  } else if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) {
+    over_ = true;
+  } else if (options_.watchdogSeconds > 0.0 && Time::Now() - start_ > options_.watchdogSeconds) {
+    over_ = true;
+    report_.stuckIn = Describe(cm, GameBasicInfo::Instance());
+  }
+  if (!over_ && !snapshots_) return true;
+  const std::string stuck = report_.stuckIn;
+  const std::array<int, 3> before = report_.countersBefore;
+  report_ = Collect();
+  report_.finished = finished;
+  report_.result = !finished ? "unfinished" : report_.goalsA > report_.goalsB ? "win"
+                               : report_.goalsA < report_.goalsB          ? "loss"
+                                                                          : "tie";
+  report_.stuckIn = stuck;
+  report_.countersBefore = before;
+  return !over_;
+}
 
+MatchReport MatchRun::Report() {
+  if (over_) return report_;
+  MatchReport r = Collect();
+  r.countersBefore = report_.countersBefore;
+  r.result = "unfinished";
+  return r;
+}
+
+MatchReport MatchRun::Collect() const {
+  MatchReport r;
+  r.seed = options_.seed;
+  r.formation = options_.formation;
+  r.teamAName = session_.teamAName;
+  r.teamBName = session_.teamBName;
   const GameBasicInfo* hub = GameBasicInfo::Instance();
   r.goalsA = hub ? hub->TeamAGoalCount : 0;
   r.goalsB = hub ? hub->TeamBGoalCount : 0;
-  r.halfTimeA = stats->halfTimeA < 0 ? r.goalsA : stats->halfTimeA;
-  r.halfTimeB = stats->halfTimeB < 0 ? r.goalsB : stats->halfTimeB;
-  r.goals = stats->goals;
-  r.counts = stats->counts;
-  r.possessionA = stats->PossessionShare(1);
-  r.possessionB = stats->PossessionShare(2);
-  r.averageChasers = stats->AverageChasers();
-  r.result = !r.finished ? "unfinished" : r.goalsA > r.goalsB ? "win" : r.goalsA < r.goalsB ? "loss" : "tie";
+  if (const MatchStats* stats = stats_.Get()) {
+    r.halfTimeA = stats->halfTimeA < 0 ? r.goalsA : stats->halfTimeA;
+    r.halfTimeB = stats->halfTimeB < 0 ? r.goalsB : stats->halfTimeB;
+    r.goals = stats->goals;
+    r.counts = stats->counts;
+    r.possessionA = stats->PossessionShare(1);
+    r.possessionB = stats->PossessionShare(2);
+    r.averageChasers = stats->AverageChasers();
+  }
   r.countersAfter = Counters();
-  r.frames = frames;
-  r.gameSeconds = Time::Now() - start;
+  r.frames = frames_;
+  r.gameSeconds = Time::Now() - start_;
+  r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+  return r;
+}
+
+MatchReport PlayHeadlessMatch(const MatchOptions& o) {
+  Application::Shutdown();
+  AnimationSystem::SetPosesNeeded(false);  // nothing is drawn
+  services::SetAds(nullptr);  // every match starts a run with a fresh advertising service
+  MatchReport r;
+  {
+    MatchRun run(o);
+    while (run.Advance()) Application::Draw();
+    r = run.Report();
+  }
   Application::Shutdown();
   AnimationSystem::SetPosesNeeded(true);
-  r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return r;
 }
 

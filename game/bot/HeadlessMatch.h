@@ -2,11 +2,14 @@
 // Plays a whole match without window or sound: the input bot for the user's team against
 // the computer, from the opening kick-off to the result page.
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "game/bot/MatchStats.h"
 
+class ControlManager;
 class InputBot;
 
 struct MatchOptions {
@@ -14,13 +17,15 @@ struct MatchOptions {
   int teamA = 0;
   int teamB = 6;
   int formation = 0;
-  float frameTime = 0.02f;
   bool pressSkip = false;
   bool trace = false;
-  // Stop a match that has not reached its result after this much game time.
+  // Stop a match that has not reached its result after this much game time (0: never,
+  // for a person who may leave the game paused).
   double watchdogSeconds = 1200.0;
   // 0: play to the result; otherwise stop after this many frames.
   long long maxFrames = 0;
+  // The computer's difficulty for this match (difficulty::Level), or -1 for the stored choice.
+  int difficulty = -1;
 };
 
 struct MatchReport {
@@ -55,6 +60,39 @@ struct MatchSession {
 // and the statistics beside it. The world must be empty. Shared by the headless run, the
 // windowed game and the tests.
 MatchSession StartMatch(const MatchOptions& options, bool withBot = true);
+
+// Registers the scenes if needed and loads the menu, as the game starts. The world must
+// be empty.
+void StartMenu();
+
+// One match from its kick-off to its result, one simulation frame at a time; the
+// headless run and the windowed game both drive it. The world must be empty.
+class MatchRun {
+ public:
+  explicit MatchRun(const MatchOptions& options, bool withBot = true);
+  // One simulation frame (not drawn). False once the match is over: its result page is
+  // up, the frame limit is reached or the watchdog fired; later calls do nothing.
+  bool Advance();
+  bool Over() const { return over_; }
+  long long Frames() const { return frames_; }
+  const MatchSession& Session() const { return session_; }
+  // The report of the frames so far (kept from the moment the match ended, so it
+  // survives the scene that held the statistics).
+  MatchReport Report();
+
+ private:
+  MatchReport Collect() const;
+  MatchOptions options_;
+  Ref<MatchStats> stats_;
+  bool snapshots_ = false;
+  MatchSession session_;
+  MatchReport report_;
+  Ref<ControlManager> cm_;
+  double start_ = 0.0;
+  long long frames_ = 0;
+  bool over_ = false;
+  std::chrono::steady_clock::time_point wallStart_;
+};
 
 // Registers the scenes if needed, plays one match and shuts the world down again.
 MatchReport PlayHeadlessMatch(const MatchOptions& options);

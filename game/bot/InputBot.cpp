@@ -188,13 +188,13 @@ void InputBot::Think(Node* me) {
   // A corner: only the shot is offered.
   if (shootV && !passV && !sprintV) {
     stick_->ClearInput();
-    Tap(cm_->shootButton_obj, Random::Range(0.3f, 0.7f));
+    Tap(cm_->shootButton_obj, random_.Range(0.3f, 0.7f));
     return;
   }
   // A kick-off or goal-kick pass: only the pass is offered.
   if (passV && !shootV) {
     stick_->ClearInput();
-    if (haveBall) Tap(cm_->passbutton_obj, Random::Range(0.2f, 0.5f));
+    if (haveBall) Tap(cm_->passbutton_obj, random_.Range(0.2f, 0.5f));
     return;
   }
   restartSince_ = -1.0;
@@ -208,13 +208,13 @@ void InputBot::Think(Node* me) {
     const Vec3 toGoal = goal - mePos;
     if (glm::length(Flat(toGoal)) < kShootFrom && shootV) {
       Steer(toGoal);
-      if (math::Angle(Flat(me->Forward()), Flat(toGoal)) < 45.0f) Tap(cm_->shootButton_obj, Random::Range(0.3f, 0.9f));
+      if (math::Angle(Flat(me->Forward()), Flat(toGoal)) < 45.0f) Tap(cm_->shootButton_obj, random_.Range(0.3f, 0.9f));
       return;
     }
     Node* pressure = OpponentNear(mePos + me->Forward() * 4.0f, 11.0f);
     Node* mate = MateAhead(me, 45.0f);
-    if (passV && mate && (pressure || Random::Value() < 0.006f)) {
-      Tap(cm_->passbutton_obj, Random::Range(0.15f, 0.45f));
+    if (passV && mate && (pressure || random_.Value() < 0.006f)) {
+      Tap(cm_->passbutton_obj, random_.Range(0.15f, 0.45f));
       return;
     }
     // Run at goal, bending away from a defender in the way.

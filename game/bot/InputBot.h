@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 
 class Button;
 class ControlManager;
@@ -16,6 +17,9 @@ class InputBot : public Component {
  public:
   // Press the cinematic view's skip button instead of waiting for the game to skip.
   bool pressSkip = false;
+  // The bot's own draws (hold times, the odd pass), apart from the game's stream: a
+  // replay of its presses without the bot must leave the game's draws as they were.
+  void Seed(uint64_t seed) { random_.Seed(seed ^ 0xB0B5EED5B0B5EED5ull); }
 
   void OnStart() override;
   void OnUpdate() override;
@@ -53,4 +57,5 @@ class InputBot : public Component {
   bool sprintHeld_ = false;
   bool chaseHeld_ = false;
   int presses_ = 0;
+  RandomStream random_;
 };

@@ -59,6 +59,65 @@ void AppendInstances(const Mat4& modelToWorld, const std::vector<Mat4>& bones, c
   }
 }
 
+void AppendInstances(const Mat4& modelToWorld, const std::vector<Mat4>& bones, const Kit& kit,
+                     std::vector<Instance>& out, KitParts& textured) {
+  if (!kit.texture) {
+    AppendInstances(modelToWorld, bones, kit, out);
+    return;
+  }
+  for (const Part& p : Parts()) {
+    if (p.bone < 0 || static_cast<size_t>(p.bone) >= bones.size()) continue;
+    Mat4 m = modelToWorld * bones[static_cast<size_t>(p.bone)];
+    m = glm::translate(m, p.center);
+    m = glm::scale(m, p.size);
+    std::vector<Instance>* to = &out;
+    Vec4 tint(kit.Colour(p.paint), 1.0f);
+    if (p.paint == Paint::Shirt) {
+      const bool arm = p.bone == humanoid::LeftUpperArm || p.bone == humanoid::RightUpperArm;
+      to = arm ? &textured.sleeves : &textured.torso;
+      tint = Vec4(1.0f);
+    } else if (p.paint == Paint::Shorts) {
+      to = &textured.shorts;
+      tint = Vec4(1.0f);
+    }
+    to->push_back({m, tint});
+  }
+}
+
+namespace {
+// A unit box whose vertices take their uv from where they sit on it.
+MeshData MappedBox(Vec2 (*map)(const Vec3& p, const Vec3& n)) {
+  MeshData m = UnitBox();
+  for (Vertex& v : m.vertices) v.uv = map(v.position, v.normal);
+  return m;
+}
+constexpr float kShirtBottom = 0.75f;  // the kit texture's shirt/shorts split
+}  // namespace
+
+MeshData TorsoBox() {
+  // The model faces +z. Seen from the front, +x is on the viewer's left.
+  return MappedBox([](const Vec3& p, const Vec3& n) {
+    const float v = (0.5f - p.y) * kShirtBottom * 0.98f + 0.005f;
+    if (n.z > 0.5f) return Vec2((0.5f - p.x) * 0.5f, v);
+    if (n.z < -0.5f) return Vec2(0.5f + (p.x + 0.5f) * 0.5f, v);
+    if (n.y > 0.5f || n.y < -0.5f) return Vec2(0.25f + p.x * 0.4f, n.y > 0.5f ? 0.01f : kShirtBottom - 0.01f);
+    return Vec2(0.02f + (p.z + 0.5f) * 0.04f, v);
+  });
+}
+MeshData SleeveBox() {
+  return MappedBox([](const Vec3& p, const Vec3& n) {
+    const float across = std::abs(n.x) > 0.5f ? p.z : p.x;
+    return Vec2(0.1f + (across + 0.5f) * 0.12f, 0.02f + (0.5f - p.y) * 0.3f);
+  });
+}
+MeshData ShortsBox() {
+  return MappedBox([](const Vec3& p, const Vec3& n) {
+    const float v = kShirtBottom + 0.01f + (0.5f - p.y) * 0.23f;
+    if (std::abs(n.x) > 0.5f) return Vec2(n.x > 0.0f ? 0.02f : 0.98f, v);
+    return Vec2(0.1f + (p.x + 0.5f) * 0.8f, v);
+  });
+}
+
 MeshData UnitBox() {
   MeshData m;
   m.AddBox(Vec3(0.0f), Vec3(1.0f), Vec4(1.0f));

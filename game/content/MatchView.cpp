@@ -4,12 +4,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
-#include "engine/app/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Window.h"
 #include "game/ball/EffectManager.h"
+#include "game/content/MenuArt.h"
 #include "game/content/PitchMeshes.h"
 #include "game/content/Teams.h"
 #include "game/match/ControlManager.h"
@@ -36,6 +37,8 @@ footballer::Kit KitFor(int teamIndex, int id) {
   k.hair = hair[(id * 5 + teamIndex) % 4];
   k.boots = {0.06f, 0.06f, 0.07f};
   k.gloves = keeper ? Vec3(0.92f, 0.92f, 0.92f) : k.skin;
+  // Outfield players wear the kit picked in the menu; goalkeepers their own colour.
+  if (!keeper) k.texture = &art::KitTexture(teamIndex);
   return k;
 }
 
@@ -57,17 +60,18 @@ MatchView::MatchView() {
   stands_ = Renderer::Upload(pitchmesh::Stands());
   spectator_ = Renderer::Upload(pitchmesh::Spectator());
   box_ = Renderer::Upload(footballer::UnitBox());
+  torso_ = Renderer::Upload(footballer::TorsoBox());
+  sleeve_ = Renderer::Upload(footballer::SleeveBox());
+  shorts_ = Renderer::Upload(footballer::ShortsBox());
   ball_ = Renderer::Upload(footballer::Ball());
   ring_ = Renderer::Upload(pitchmesh::Ring(2.0f, 2.7f, {1.0f, 0.85f, 0.1f, 0.9f}));
   crowdFull_ = pitchmesh::Crowd(false);
   crowdHalf_ = pitchmesh::Crowd(true);
-  Renderer::SetSun({0.35f, -0.85f, 0.40f}, {1.0f, 0.96f, 0.88f}, 0.55f);
-  Renderer::SetShadowArea({0.0f, 0.0f, 0.0f}, 150.0f);
   World::Get().AddSystem(this);
 }
 
 MatchView::~MatchView() {
-  for (Mesh* m : {&ground_, &markings_, &goals_, &nets_, &boards_, &stands_, &spectator_, &box_, &ball_, &ring_})
+  for (Mesh* m : {&ground_, &markings_, &goals_, &nets_, &boards_, &stands_, &spectator_, &box_, &torso_, &sleeve_, &shorts_, &ball_, &ring_})
     Renderer::Release(*m);
 }
 
@@ -104,7 +108,7 @@ void MatchView::Bind() {
         Log::Debug("MatchView: " + root->name + " has no animated model; not drawn");
         continue;
       }
-      players_.push_back({root, model, anim, KitFor(team == 0 ? a : b, id)});
+      players_.push_back({root, model, anim, KitFor(team == 0 ? a : b, id), team});
     }
   if (Node* n = Node::Find("EffectManager"))
     if (auto* fx = n->GetComponent<EffectManager>())
@@ -132,6 +136,16 @@ RenderView MatchView::MakeView(int width, int height) {
     v.view = ViewFromPose(v.eye, cam->Rotation());
   }
   return v;
+}
+
+void MatchView::DrawKit(const footballer::KitParts& parts, const Texture* texture) {
+  if (!texture) return;
+  DrawFlags f;
+  f.texture = texture;
+  const std::pair<const Mesh*, const std::vector<Instance>*> lists[] = {
+      {&torso_, &parts.torso}, {&sleeve_, &parts.sleeves}, {&shorts_, &parts.shorts}};
+  for (const auto& [mesh, list] : lists)
+    if (!list->empty()) Renderer::Draw(*mesh, list->data(), static_cast<int>(list->size()), f);
 }
 
 void MatchView::DrawEffects() {
@@ -186,36 +200,47 @@ void MatchView::Render() {
   if (!Renderer::Ready() || !drawing_) return;
   if (bound_ && !ballNode_) Unbind();
   if (!bound_) Bind();
+  if (!bound_) return;  // no match loaded (the menu draws itself)
+  // The menu shares the renderer and lights its own way.
+  Renderer::SetSky({0.22f, 0.45f, 0.85f}, {0.72f, 0.83f, 0.95f}, {0.30f, 0.32f, 0.30f});
+  Renderer::SetSun({0.35f, -0.85f, 0.40f}, {1.0f, 0.96f, 0.88f}, 0.55f);
+  Renderer::SetShadowArea({0.0f, 0.0f, 0.0f}, 150.0f);
   int w = Window::PixelWidth(), h = Window::PixelHeight();
   if (w <= 0 || h <= 0) w = 1280, h = 720;
   view_ = MakeView(w, h);
   Renderer::BeginFrame(view_, w, h);
 
-  const Instance identity;
-  const DrawFlags receiver{false, true, false, false};
-  Renderer::Draw(ground_, identity, receiver);
-  Renderer::Draw(markings_, identity, receiver);
-  Renderer::Draw(stands_, identity, receiver);
-  Renderer::Draw(boards_, identity);
-  Renderer::Draw(goals_, identity);
-  Renderer::Draw(nets_, identity, {false, false, true, true});
-  const auto& crowd = Renderer::ActiveQuality() == 0 ? crowdHalf_ : crowdFull_;
-  Renderer::Draw(spectator_, crowd.data(), static_cast<int>(crowd.size()), {false, false, false, false});
-
+  // Opaque meshes go nearest and smallest first: software GL then skips the shading of
+  // whatever they hide (the stands behind the crowd, the ground under the stands).
   scratch_.clear();
+  const Texture* kitTexture[2] = {nullptr, nullptr};
+  for (auto& k : kits_) k.Clear();
   for (const Footballer& f : players_) {
     Node* root = f.root.Get();
     Node* model = f.model.Get();
     Animator* anim = f.anim.Get();
     if (!root || !model || !anim || !root->ActiveInHierarchy()) continue;
-    footballer::AppendInstances(model->LocalToWorld(), anim->ModelMatrices(), f.kit, scratch_);
+    if (f.kit.texture) kitTexture[f.team] = f.kit.texture;
+    footballer::AppendInstances(model->LocalToWorld(), anim->ModelMatrices(), f.kit, scratch_, kits_[f.team]);
   }
   if (!scratch_.empty()) Renderer::Draw(box_, scratch_.data(), static_cast<int>(scratch_.size()));
+  for (int t = 0; t < 2; ++t) DrawKit(kits_[t], kitTexture[t]);
 
   if (Node* ball = ballNode_.Get(); ball && ball->ActiveInHierarchy()) {
     Mat4 m = glm::translate(Mat4(1.0f), ball->Position()) * glm::mat4_cast(ball->Rotation());
     Renderer::Draw(ball_, {glm::scale(m, Vec3(0.85f)), Vec4(1.0f)});
   }
+
+  const Instance identity;
+  const DrawFlags receiver{false, true, false, false};
+  Renderer::Draw(goals_, identity);
+  Renderer::Draw(nets_, identity, {false, false, true, true});
+  Renderer::Draw(boards_, identity);
+  const auto& crowd = Renderer::ActiveQuality() == 0 ? crowdHalf_ : crowdFull_;
+  Renderer::Draw(spectator_, crowd.data(), static_cast<int>(crowd.size()), {false, false, false, false});
+  Renderer::Draw(stands_, identity, receiver);
+  Renderer::Draw(markings_, identity, receiver);
+  Renderer::Draw(ground_, identity, receiver);
 
   const auto* cm = dynamic_cast<const ControlManager*>(controls_.Get());
   if (Node* ind = indicator_.Get(); ind && ind->ActiveInHierarchy() && cm && cm->currPlayer) {

@@ -39,6 +39,7 @@ class MatchView final : public System {
     Ref<Node> model;
     Ref<Animator> anim;
     footballer::Kit kit;
+    int team = 0;
   };
   struct Burst {
     Ref<Node> node;
@@ -48,8 +49,10 @@ class MatchView final : public System {
   void Unbind();
   RenderView MakeView(int width, int height);
   void DrawEffects();
+  void DrawKit(const footballer::KitParts& parts, const Texture* texture);
 
-  Mesh ground_, markings_, goals_, nets_, boards_, stands_, spectator_, box_, ball_, ring_;
+  Mesh ground_, markings_, goals_, nets_, boards_, stands_, spectator_, box_, torso_, sleeve_, shorts_, ball_, ring_;
+  footballer::KitParts kits_[2];
   std::vector<Instance> crowdFull_, crowdHalf_;
   std::vector<Instance> scratch_;
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -287,21 +289,26 @@ void ControlManager::ShowResult(int goalsA, int goalsB) {
   if (goalsA > goalsB) {
     word = kWordWin;
     picture = winSprite;
-    Prefs::SetInt("WinCount", Prefs::GetInt("WinCount") + 1);
   } else if (goalsA < goalsB) {
     word = kWordLose;
     picture = lossSprite;
-    Prefs::SetInt("LossCount", Prefs::GetInt("LossCount") + 1);
   }
-  if (LanguageManager* lm = LanguageManager::Instance())
+  if (LanguageManager* lm = LanguageManager::Instance()) {
     SetText(ResultText, lm->returnConvLanguage(curLanguage, word), "result text (ResultText)");
-  else
+    // The word is in the language's own encoding: only that language's font draws it.
+    if (ResultText && static_cast<size_t>(curLanguage) < fonts.size()) ResultText->font = fonts[static_cast<size_t>(curLanguage)];
+  } else
     Warn("no LanguageManager: labels keep their scene text");
   if (statusImage)
     statusImage->sprite = picture;
   else
     Warn("no result picture (statusImage)");
-  if (Prefs::GetInt("TotalGoal") < goalsA) Prefs::SetInt("TotalGoal", goalsA);
+  // The result goes to disk in one write: a kill cannot keep the win and lose the goals.
+  std::vector<std::pair<std::string, int32_t>> result;
+  if (goalsA > goalsB) result.emplace_back("WinCount", Prefs::SaturatingAdd(Prefs::GetInt("WinCount"), 1));
+  if (goalsA < goalsB) result.emplace_back("LossCount", Prefs::SaturatingAdd(Prefs::GetInt("LossCount"), 1));
+  if (Prefs::GetInt("TotalGoal") < goalsA) result.emplace_back("TotalGoal", goalsA);
+  if (!result.empty()) Prefs::SetInts(result);
 }
 
 void ControlManager::UpdateMatchTime(float t) {

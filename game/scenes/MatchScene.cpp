@@ -4,39 +4,42 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/DribbleController.h"
-#include "engine/anim/FootballerController.h"
-#include "engine/anim/Skeleton.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
-#include "engine/physics/BallMaterial.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "game/ball/BallMaterial.h"
 #include "game/ball/DirectionSCript.h"
 #include "game/ball/EffectManager.h"
 #include "game/ball/FootBallScript.h"
 #include "game/ball/SelfDestroyer.h"
 #include "game/ball/SoundManager.h"
+#include "game/content/DribbleController.h"
+#include "game/content/FootballerController.h"
+#include "game/content/FootballerSkeleton.h"
 #include "game/content/SoundSynth.h"
 #include "game/match/Camera_Script.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/match/GameManager.h"
+#include "game/model/Difficulty.h"
 #include "game/model/Match.h"
 #include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/MatchAudio.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MatchHud.h"
 #include "game/scenes/MatchLayout.h"
+#include "game/scenes/MatchNav.h"
 
 namespace scenes {
 namespace {
@@ -66,22 +69,10 @@ BoxCollider* Box(Scene& s, const std::string& name, Node* parent, Vec3 center, V
 }
 
 void BuildNavigation() {
-  // Every match walks the same pitch: build the mesh once per run.
+  // Every match walks the same pitch: the mesh made at build time, once per run.
   static const NavMesh* built = nullptr;
   if (Navigation::IsBuilt() && Navigation::Mesh() == built) return;
-  NavMeshSettings nav;
-  // Footballers keep their distance mostly through their markers; a lighter avoidance
-  // keeps the crowd update affordable with 22 agents.
-  nav.crowd.avoidance = AvoidanceQuality::Low;
-  nav.crowd.collisionRangeRadii = 8.0f;
-  nav.boundsMin = {-80.0f, -130.0f};
-  nav.boundsMax = {80.0f, 130.0f};
-  for (float sz : {1.0f, -1.0f}) {
-    const float zMid = sz * (match::kGoalLineZ + layout::kNetDepth * 0.5f);
-    nav.obstacles.push_back({{0.0f, layout::kGoalHeight * 0.5f, zMid},
-                             {layout::kGoalHalfWidth + 1.0f, layout::kGoalHeight * 0.5f, layout::kNetDepth * 0.5f + 0.5f}});
-  }
-  Navigation::Build(nav);
+  Navigation::Load(MatchNavSettings(), BakedMatchNav());
   built = Navigation::Mesh();
 }
 
@@ -121,7 +112,7 @@ PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int si
   Node* model = s.CreateNode("Model", root);
   model->SetLocalScale(Vec3(2.0f));
   auto* anim = model->AddComponent<Animator>();
-  anim->SetSkeleton(&Skeleton::Humanoid());
+  anim->SetSkeleton(&humanoid::FootballerSkeleton());
   FootballerController::Settings fs;
   fs.runSpeed = 10.0f;
   fs.sprintSpeed = 16.0f;
@@ -167,6 +158,16 @@ PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int si
   p->playeID = id;
   p->FinalMoveSpeed = 10.0f;
   p->FinalRunSpeed = 16.0f;
+  if (team == match::kTeamB) {
+    // The computer's side plays at the chosen difficulty.
+    const difficulty::Scales k = difficulty::ScalesOf(difficulty::Current());
+    p->FinalMoveSpeed *= k.speed;
+    p->FinalRunSpeed *= k.speed;
+    p->runningDifficulty *= k.speed;
+    p->reactionScale = k.delay;
+    p->shootRangeScale = k.shootRange;
+    agent->speed *= k.speed;
+  }
   p->myHand = hand;
   return p;
 }
@@ -213,8 +214,24 @@ void BuildMatch(Scene& scene) {
   auto* crowdSource = crowd->AddComponent<SoundSource>();
   crowdSource->clip = &MatchSounds().crowdBed;
   crowdSource->loop = true;
-  crowdSource->volume = 0.5f;
+  crowdSource->volume = 0.35f;
   crowd->AddComponent<CrowdBed>();
+  // Levels leave the mix headroom: a goal's roar and whistle over the whole crowd stay
+  // below full scale.
+  sound->audiosource->volume = 0.5f;
+  auto* audio = scene.CreateNode("MatchAudio")->AddComponent<MatchAudio>();
+  audio->effects = audio->GetNode()->AddComponent<SoundSource>();
+  audio->effects->volume = 0.55f;
+  audio->murmur = scene.CreateNode("CrowdMurmur", crowd)->AddComponent<SoundSource>();
+  audio->murmur->clip = &MatchSounds().crowdMurmur;
+  audio->murmur->volume = 0.25f;
+  audio->excited = scene.CreateNode("CrowdExcited", crowd)->AddComponent<SoundSource>();
+  audio->excited->clip = &MatchSounds().crowdExcited;
+  audio->excitedMax = 0.35f;
+  audio->passClip = &MatchSounds().passKnock;
+  audio->shotClip = &MatchSounds().shotStrike;
+  audio->tackleClip = &MatchSounds().tackleScuff;
+  audio->postClip = &MatchSounds().postClang;
 
   Node* effectTemplate = scene.CreateNode("GoalEffect");
   effectTemplate->AddComponent<SelfDestroyer>()->dietimer = 3.0f;

@@ -64,6 +64,10 @@ class ScreenshotTest : public ::testing::Test {
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
+  std::string Output() const {
+    std::ifstream out(dir_.File("out.txt"));
+    return std::string((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  }
   Picture Shoot(double at, int quality, const std::string& when = "") {
     const std::string file =
         dir_.File("frame_" + std::to_string(at) + "_" + std::to_string(quality) + when + ".png");
@@ -180,8 +184,65 @@ TEST_F(ScreenshotTest, SameSeedGivesTheSameFrame) {
 
 TEST_F(ScreenshotTest, UnwritableFileFailsWithAMessage) {
   EXPECT_EQ(Run("--seed 1 --screenshot /nonexistent-folder/x.png --at 0.1"), 1);
-  std::ifstream out(dir_.File("out.txt"));
-  const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  const std::string text = Output();
   EXPECT_NE(text.find("could not write the screenshot"), std::string::npos) << text;
+}
+
+struct FailedWrite {
+  const char* name;
+  std::string args;
+  const char* message;
+};
+
+TEST_F(ScreenshotTest, AReportOrPictureThatCannotBeWrittenFailsWithAMessage) {
+  const FailedWrite cases[] = {
+      {"headless report on a full disk", "--headless --seed 1 --frames 20 --report /dev/full",
+       "could not write the report to /dev/full: cannot write /dev/full: No space left on device"},
+      {"windowed report on a full disk", "--bot --seed 1 --frames 20 --report /dev/full",
+       "could not write the report to /dev/full: cannot write /dev/full: No space left on device"},
+      {"screenshot on a full disk", "--seed 1 --screenshot /dev/full --at 0.1",
+       "could not write the screenshot to /dev/full: cannot write /dev/full: No space left on device"},
+      {"report in a missing folder", "--headless --seed 1 --frames 20 --report /nonexistent-folder/r.json",
+       "could not write the report to /nonexistent-folder/r.json"},
+  };
+  for (const FailedWrite& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.args), 1);
+    const std::string text = Output();
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+  }
+}
+
+TEST_F(ScreenshotTest, AMomentThatNeverComesFailsWithoutAPicture) {
+  // 200 frames are four seconds: the opening tour, no throw-in, half time or result yet.
+  for (const char* when : {"throwin", "halftime", "result"}) {
+    SCOPED_TRACE(when);
+    const std::string file = dir_.File(std::string("never_") + when + ".png");
+    EXPECT_EQ(Run("--seed 7 --frames 200 --screenshot " + Quote(file) + " --when " + when), 3);
+    const std::string text = Output();
+    EXPECT_NE(text.find(std::string("the moment '") + when + "' never came"), std::string::npos) << text;
+    EXPECT_FALSE(std::ifstream(file).good()) << "no picture of the wrong moment";
+  }
+}
+
+// Everything in a report but the wall time it took.
+std::string WithoutWallTime(const std::string& path) {
+  std::ifstream in(path);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.find("wallSeconds") == std::string::npos) kept += line + "\n";
+  return kept;
+}
+
+TEST_F(ScreenshotTest, WatchedInTheWindowTheBotPlaysTheHeadlessMatch) {
+  // 1500 frames are 30 s of play: the kick-off, passes and the first restarts.
+  const std::string headless = dir_.File("headless.json"), windowed = dir_.File("windowed.json");
+  ASSERT_EQ(Run("--headless --seed 11 --team-a 3 --team-b 8 --formation 2 --frames 1500 --report " + Quote(headless)), 0)
+      << Output();
+  ASSERT_EQ(Run("--bot --seed 11 --team-a 3 --team-b 8 --formation 2 --frames 1500 --report " + Quote(windowed)), 0)
+      << Output();
+  const std::string a = WithoutWallTime(headless), b = WithoutWallTime(windowed);
+  EXPECT_NE(a.find("\"frames\": 1500"), std::string::npos) << a;
+  EXPECT_EQ(a, b) << "the window's fixed-step loop plays the headless match";
 }
 }  // namespace

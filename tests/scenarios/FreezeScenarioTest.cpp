@@ -18,7 +18,7 @@ namespace {
 constexpr float kDt = 0.02f;
 
 // Counts the throws that leave a footballer's hands.
-struct Throws {
+struct Throws : Object {
   int count = 0, lastTeam = 0;
   void OnStrike(int team, int kind) {
     if (kind != FootBallScript::kStrikeThrowIn) return;

@@ -25,7 +25,21 @@ class TempDir {
   std::string path_;
 };
 
-// Each test starts with an empty world, time at zero, quiet captured log and its own prefs.
+// A file-size limit for the scope: write() then fails the way a full disk does, even for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long oldSoft_ = 0;
+  void (*oldHandler_)(int) = nullptr;
+};
+
+// Each test starts and ends with Application::Reset (an empty world, every engine system as a
+// fresh process has it), quiet captured log, random seed 1 and its own prefs.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -1,16 +1,13 @@
 // The head look-at: set during the look-at pass, applied after the clip, within limits.
 #include <cmath>
 
-#include "engine/anim/HumanoidClips.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-using animtest::AngleBetween;
-using animtest::MakeFootballer;
-using namespace humanoid;
+using namespace animtest;
 
-// Sets the look-at of its animator in every look-at pass, as the game's head script does.
+// Sets the look-at of its animator in every look-at pass, as a head-turning component would.
 class Looker : public Component {
  public:
   Animator* anim = nullptr;
@@ -34,10 +31,10 @@ class LookAtTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    // The model stands somewhere on the pitch facing 40 degrees right of +z, so the test
+    // The model stands somewhere in the world facing 40 degrees right of +z, so the test
     // also checks that the look-at works in the model's own frame.
-    looking = MakeFootballer("looking");
-    plain = MakeFootballer("plain");
+    looking = MakeRig("looking");
+    plain = MakeRig("plain");
     for (Animator* a : {looking, plain}) {
       a->GetNode()->SetPosition({12, 0, -30});
       a->GetNode()->SetEulerAngles({0, kFacing, 0});
@@ -90,7 +87,7 @@ TEST_F(LookAtTest, PitchIsLimitedToo) {
   looker->target = Around(0, -80);  // nearly overhead
   Application::Step(0.02f);
   EXPECT_NEAR(HeadPitch(looking), -40.0f, 2.5f);
-  looker->target = Around(0, 20);  // down at the ball
+  looker->target = Around(0, 20);  // down at the ground
   Application::Step(0.02f);
   EXPECT_NEAR(HeadPitch(looking), 20.0f, 2.5f);
 }
@@ -99,7 +96,7 @@ TEST_F(LookAtTest, NoWeightLeavesTheClipPoseAndTheWeightLapsesEachFrame) {
   looker->target = Around(60, 0);
   looker->weight = 0.0f;
   Application::Step(0.02f);
-  for (int b = 0; b < BoneCount; ++b)
+  for (int b = 0; b < RigBoneCount; ++b)
     EXPECT_LT(AngleBetween(looking->LocalPose().rotations[b], plain->LocalPose().rotations[b]), 1e-3f) << "bone " << b;
 
   looker->weight = 1.0f;
@@ -111,18 +108,18 @@ TEST_F(LookAtTest, NoWeightLeavesTheClipPoseAndTheWeightLapsesEachFrame) {
   EXPECT_EQ(looking->LookAtWeight(), 0.0f);
 }
 
-TEST_F(LookAtTest, MatricesFollowTheTurnedHeadAndTheArmsFollowTheChest) {
+TEST_F(LookAtTest, MatricesFollowTheTurnedHeadAndTheArmFollowsTheChest) {
   looker->target = Around(60, 0);
   Application::Step(0.02f);
   const auto& m = looking->ModelMatrices();
   const auto& p = looking->ModelPose();
-  for (int b : {Head, LeftHand, RightHand}) {
+  for (int b : {Head, Arm}) {
     const Vec3 fromMatrix = Vec3(m[static_cast<size_t>(b)][3]);
     EXPECT_NEAR(glm::length(fromMatrix - p[static_cast<size_t>(b)].position), 0.0f, 1e-5f);
   }
   const Vec3 headZ = Vec3(m[Head] * Vec4(0, 0, 1, 0));
   EXPECT_NEAR(glm::length(headZ - p[Head].rotation * math::kForward), 0.0f, 1e-5f);
-  EXPECT_GT(glm::length(p[RightHand].position - plain->ModelPose()[RightHand].position), 0.005f);
+  EXPECT_GT(glm::length(p[Arm].position - plain->ModelPose()[Arm].position), 0.005f);
   // Out-of-range bones are answered, and logged.
   EXPECT_EQ(looking->BoneWorldPosition(99), looking->GetNode()->Position());
   EXPECT_TRUE(Log::Contains("Animator 'looking' has no bone 99"));

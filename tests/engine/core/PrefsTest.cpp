@@ -1,7 +1,18 @@
 // The preference store: round trip, missing keys, atomic replace, damaged files.
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Prefs.h"
 #include "tests/support/TestSupport.h"
@@ -35,9 +46,11 @@ TEST_F(PrefsTest, RoundTripAcrossReopenAndMissingKeyReadsZero) {
 
 TEST_F(PrefsTest, WritesReplaceTheFileWholeAndLeaveNoTemporary) {
   Prefs::SetInt("A", 1);
-  const auto inode = fs::status(Prefs::FilePath()).permissions();
-  (void)inode;
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(Prefs::FilePath().c_str(), &before), 0);
   Prefs::SetInt("B", 2);
+  ASSERT_EQ(::stat(Prefs::FilePath().c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed over the old, not rewritten in place";
   for (const auto& e : fs::directory_iterator(prefsDir_.Path()))
     EXPECT_EQ(e.path().filename(), "prefs.txt") << "stray file " << e.path();
   const std::string text = ReadAll(Prefs::FilePath());
@@ -48,12 +61,14 @@ TEST_F(PrefsTest, WritesReplaceTheFileWholeAndLeaveNoTemporary) {
 TEST_F(PrefsTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
   Prefs::SetInt("A", 1);
   const std::string before = ReadAll(Prefs::FilePath());
-  // A folder where the temporary file must go makes the write fail.
-  fs::create_directory(Prefs::FilePath() + ".tmp");
-  Prefs::SetInt("A", 2);
+  {
+    FileSizeLimit full(8);  // the disk fills up
+    Prefs::SetInt("A", 2);
+    EXPECT_FALSE(Prefs::Save());
+  }
   EXPECT_EQ(ReadAll(Prefs::FilePath()), before);
   EXPECT_FALSE(Log::Captured().empty());
-  EXPECT_FALSE(Prefs::Save());
+  EXPECT_FALSE(Prefs::Stored());
 }
 
 struct Damage {
@@ -119,5 +134,179 @@ TEST(PrefsFolderTest, EnvironmentVariableChoosesTheFolder) {
   ::setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
   EXPECT_EQ(Prefs::DefaultFolder(), "/tmp/xdg/elevens");
   ::unsetenv("XDG_CONFIG_HOME");
+}
+}  // namespace
+
+namespace {
+// Runs `body` in a child process where `folder` is a read-only file system holding `file`
+// (permissions alone do not stop root); returns the child's exit code, or -1 when the
+// system does not allow it.
+int InReadOnlyFolder(const std::string& folder, const std::string& fileName, const std::string& contents,
+                     int (*body)(const std::string& folder)) {
+  if (::geteuid() != 0) {
+    std::ofstream(folder + "/" + fileName, std::ios::binary) << contents;
+    ::chmod(folder.c_str(), 0500);
+    const int rc = body(folder);
+    ::chmod(folder.c_str(), 0700);
+    return rc;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0)
+      ::_exit(100);
+    std::ofstream(folder + "/" + fileName, std::ios::binary) << contents;
+    if (::mount("tmpfs", folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) ::_exit(100);
+    ::_exit(body(folder));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) != 100 ? WEXITSTATUS(status) : -1;
+}
+
+// Standard error into a pipe for the scope: unlike gtest's capture file, not bound by a file-size limit.
+class StderrPipe {
+ public:
+  StderrPipe() {
+    std::fflush(stderr);
+    if (::pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
+    saved_ = ::dup(2);
+    ::dup2(fds_[1], 2);
+  }
+  std::string Take() {
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    ::close(fds_[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds_[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    ::close(fds_[0]);
+    return out;
+  }
+
+ private:
+  int fds_[2];
+  int saved_ = -1;
+};
+
+struct SaveFailure {
+  const char* what;
+  std::string (*folder)(const TempDir&);  // the config folder to use
+  bool fullDisk;
+};
+
+TEST_F(PrefsTest, EveryFailedSaveIsReportedOnceOnStandardErrorAndNothingClaimsToBeStored) {
+  const SaveFailure cases[] = {
+      {"file where the folder should be",
+       [](const TempDir& d) {
+         std::ofstream(d.File("elevens")) << "x";
+         return d.File("elevens");
+       },
+       false},
+      {"missing folder that cannot be made",
+       [](const TempDir& d) {
+         std::ofstream(d.File("plain")) << "x";
+         return d.File("plain/elevens");
+       },
+       false},
+      {"full disk", [](const TempDir& d) { return d.Path(); }, true},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    Prefs::Close();
+    Prefs::Open(c.folder(dir));
+    Log::ClearCapture();
+    StderrPipe pipe;
+    {
+      std::unique_ptr<FileSizeLimit> full(c.fullDisk ? new FileSizeLimit(4) : nullptr);
+      Prefs::SetInt("WinCount", 1);
+      Prefs::SetInt("LossCount", 2);
+      EXPECT_FALSE(Prefs::SetInts({{"WinCount", 3}, {"TotalGoal", 4}})) << c.what;
+    }
+    const std::string err = pipe.Take();
+    EXPECT_FALSE(Prefs::Stored()) << c.what;
+    EXPECT_EQ(Prefs::GetInt("WinCount"), 3) << c.what << ": the running game keeps its values";
+    size_t warnings = 0;
+    for (size_t at = err.find("warning"); at != std::string::npos; at = err.find("warning", at + 1)) ++warnings;
+    EXPECT_EQ(warnings, 1u) << c.what << ": " << err;
+    EXPECT_NE(err.find("Preferences not saved"), std::string::npos) << c.what << ": " << err;
+    EXPECT_EQ(Log::Count(Prefs::LastError()), 3) << c.what << ": each failure is in the log";
+  }
+}
+
+TEST_F(PrefsTest, AReadOnlyFolderKeepsTheOldFileAndSaysSo) {
+  Prefs::SetInt("WinCount", 5);
+  const std::string good = ReadAll(Prefs::FilePath());
+  TempDir dir;
+  const int rc = InReadOnlyFolder(dir.Path(), "prefs.txt", good, [](const std::string& folder) {
+    Prefs::Close();
+    Prefs::Open(folder);
+    ::testing::internal::CaptureStderr();
+    const bool saved = Prefs::SetInts({{"WinCount", 6}});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    Prefs::Close();
+    Prefs::Open(folder);
+    if (saved || Prefs::Stored() == false) return 1;
+    if (err.find("Read-only file system") == std::string::npos && err.find("Permission denied") == std::string::npos)
+      return 2;
+    return Prefs::GetInt("WinCount") == 5 ? 0 : 3;
+  });
+  if (rc == -1) GTEST_SKIP() << "no way to make a read-only folder here";
+  EXPECT_EQ(rc, 0) << "1: claimed saved, 2: no clear reason, 3: old file changed";
+}
+
+TEST_F(PrefsTest, AnUnreadableFileIsReportedAndNeverReplaced) {
+  // A folder named prefs.txt reads as an error for everyone, root included.
+  fs::create_directories(prefsDir_.File("prefs.txt/keep"));
+  Prefs::Close();
+  ::testing::internal::CaptureStderr();
+  Prefs::Open(prefsDir_.Path());
+  Prefs::SetInt("WinCount", 1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
+  EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
+  EXPECT_FALSE(Prefs::Stored());
+  EXPECT_TRUE(fs::is_directory(prefsDir_.File("prefs.txt/keep")));
+  for (const auto& e : fs::directory_iterator(prefsDir_.Path()))
+    EXPECT_EQ(e.path().filename(), "prefs.txt") << "nothing moved aside: " << e.path();
+}
+
+TEST_F(PrefsTest, TwoRepairsInOneSecondKeepBothDamagedCopies) {
+  for (const char* junk : {"first junk", "second junk"}) {
+    Prefs::Close();
+    { std::ofstream(prefsDir_.File("prefs.txt"), std::ios::binary | std::ios::trunc) << junk; }
+    Prefs::Open(prefsDir_.Path());
+  }
+  std::vector<std::string> copies;
+  for (const auto& e : fs::directory_iterator(prefsDir_.Path()))
+    if (e.path().filename().string().rfind("prefs.txt.bad-", 0) == 0) copies.push_back(ReadAll(e.path().string()));
+  std::sort(copies.begin(), copies.end());
+  EXPECT_EQ(copies, (std::vector<std::string>{"first junk", "second junk"}));
+  EXPECT_EQ(ReadAll(Prefs::FilePath()), "elevens-prefs 1\n");
+}
+
+TEST(PrefsCounterTest, AddingSaturatesAtTheEndsOfTheRange) {
+  struct Case {
+    int32_t value, delta, expected;
+  } cases[] = {{0, 1, 1},
+               {2147483646, 1, 2147483647},
+               {2147483647, 1, 2147483647},
+               {-2147483647 - 1, -1, -2147483647 - 1},
+               {2147483647, -1, 2147483646}};
+  for (const auto& c : cases) EXPECT_EQ(Prefs::SaturatingAdd(c.value, c.delta), c.expected) << c.value << "+" << c.delta;
+}
+
+TEST(PrefsFolderTest, WithoutHomeTheHomeFolderComesFromThePasswordDatabase) {
+  const char* home = std::getenv("HOME");
+  const std::string saved = home ? home : "";
+  ::unsetenv("HOME");
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::unsetenv("ELEVENS_CONFIG_DIR");
+  const std::string folder = Prefs::DefaultFolder();
+  if (home) ::setenv("HOME", saved.c_str(), 1);
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(folder, std::string(pw->pw_dir) + "/.config/elevens");
 }
 }  // namespace

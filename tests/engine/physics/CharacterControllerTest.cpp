@@ -14,7 +14,7 @@ Node* MakeWall(Scene& s, const Vec3& at, const Vec3& size, const std::string& na
 }
 
 CharacterController* MakeCharacter(Scene& s, const Vec3& at) {
-  Node* n = s.CreateNode("footballer");
+  Node* n = s.CreateNode("walker");
   n->SetPosition(at);
   auto* cc = n->AddComponent<CharacterController>();
   cc->radius = 0.5f;
@@ -49,7 +49,7 @@ TEST_F(CharacterControllerTest, GroundedOnlyWhenAMoveEndsOnTheGround) {
     float endY;
   };
   const Case cases[] = {
-      {"falls onto the pitch", 0.3f, {0.2f, -1.0f, 0.0f}, true, 0.0f},
+      {"falls onto the ground", 0.3f, {0.2f, -1.0f, 0.0f}, true, 0.0f},
       {"walks on it with gravity", 0.0f, {0.5f, -0.2f, 0.0f}, true, 0.0f},
       {"moves in the air", 5.0f, {0.5f, -0.2f, 0.0f}, false, 4.8f},
       {"walks without pressing down", 0.01f, {0.5f, 0.0f, 0.0f}, false, 0.01f},

@@ -1,17 +1,30 @@
 #pragma once
-// Shared pieces of the physics tests: a fixture that checks the world is left empty, the
-// pitch ground, a ball, a trigger, and a component that records trigger entries.
+// Shared pieces of the physics tests: a fixture that checks the world is left empty, a
+// ground, a bouncing sphere, a trigger, and a component that records trigger entries.
 #include <string>
 #include <vector>
 
-#include "engine/physics/BallMaterial.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/support/TestSupport.h"
+
+// A light bouncing sphere: it grips, rolls to a stop and rebounds about 40 % of a drop.
+struct SphereSpec {
+  float radius = 0.85f;
+  float mass = 0.43f;
+  float drag = 0.1f;
+  float angularDrag = 0.2f;
+  PhysicsMaterial surface{0.5f, 0.12f, 0.63f};
+};
+inline constexpr SphereSpec kSphere{};
+// Friction 1, rolling friction 0, restitution 1: Bullet multiplies the two surfaces, so
+// a contact with the ground uses the other body's values.
+inline constexpr PhysicsMaterial kNeutralGround{1.0f, 0.0f, 1.0f};
 
 // One entry as a node saw it.
 struct Entered {
@@ -33,7 +46,6 @@ class PhysicsTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Physics::World().Reset();
     entries.clear();
   }
   void TearDown() override {
@@ -48,26 +60,27 @@ inline int EntriesOf(const std::string& receiver) {
   return n;
 }
 
-// The pitch: a big static box whose top is y = 0.
-inline BoxCollider* MakeGround(Scene& s) {
+// A big static box whose top is y = 0.
+inline BoxCollider* MakeGround(Scene& s, const PhysicsMaterial& surface = kNeutralGround) {
   Node* g = s.CreateNode("ground");
   g->SetPosition({0.0f, -1.0f, 0.0f});
   auto* box = g->AddComponent<BoxCollider>();
   box->size = {160.0f, 2.0f, 260.0f};
-  box->material = ball::kPitchSurface;
+  box->material = surface;
   return box;
 }
 
-inline RigidBody* MakeBall(Scene& s, const Vec3& at, const std::string& name = "ball") {
+inline RigidBody* MakeBall(Scene& s, const Vec3& at, const std::string& name = "ball",
+                           const SphereSpec& spec = kSphere) {
   Node* n = s.CreateNode(name);
   n->SetPosition(at);
   auto* sphere = n->AddComponent<SphereCollider>();
-  sphere->radius = ball::kRadius;
-  sphere->material = ball::kSurface;
+  sphere->radius = spec.radius;
+  sphere->material = spec.surface;
   auto* rb = n->AddComponent<RigidBody>();
-  rb->mass = ball::kMass;
-  rb->drag = ball::kDrag;
-  rb->angularDrag = ball::kAngularDrag;
+  rb->mass = spec.mass;
+  rb->drag = spec.drag;
+  rb->angularDrag = spec.angularDrag;
   return rb;
 }
 

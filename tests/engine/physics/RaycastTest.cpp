@@ -44,7 +44,7 @@ TEST_F(RaycastTest, FindsTheClosestSolidCollider) {
        {3.0f, 0.0f, -4.0f}, {0.0f, 1.0f, 0.0f}},
       {"too short", {3.0f, 10.0f, -4.0f}, {0.0f, -1.0f, 0.0f}, 9.5f, nullptr, {}, {}},
       {"a ball first", {-10.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 100.0f, &ballSphere,
-       {-10.0f, 5.0f + ball::kRadius, 0.0f}, {0.0f, 1.0f, 0.0f}},
+       {-10.0f, 5.0f + kSphere.radius, 0.0f}, {0.0f, 1.0f, 0.0f}},
       {"the offset box of a body", {20.0f, 10.0f, 3.0f}, {0.0f, -1.0f, 0.0f}, 100.0f, &boxCollider,
        {20.0f, 5.5f, 3.0f}, {0.0f, 1.0f, 0.0f}},
       {"a scaled box", {44.0f, 1.0f, -5.0f}, {0.0f, 0.0f, 1.0f}, 100.0f, &scaledCollider,

@@ -69,13 +69,13 @@ TEST_F(RigidBodyTest, ForceWakesASleepingBody) {
   RigidBody* rb = nullptr;
   Scenes::BuildNow([&](Scene& s) {
     MakeGround(s);
-    rb = MakeBall(s, {0.0f, ball::kRadius, 0.0f});
+    rb = MakeBall(s, {0.0f, kSphere.radius, 0.0f});
   });
   Application::RunUntil([&] { return rb->IsSleeping(); }, 0.02f, 1000);
   ASSERT_TRUE(rb->IsSleeping());
   rb->AddForce({0.0f, 5.0f, 0.0f}, ForceMode::Impulse);
   Frames(5);
-  EXPECT_GT(rb->GetNode()->Position().y, ball::kRadius + 0.1f);
+  EXPECT_GT(rb->GetNode()->Position().y, kSphere.radius + 0.1f);
 }
 
 TEST_F(RigidBodyTest, DragDampsEachStepByOneOverOnePlusDragDt) {
@@ -190,7 +190,6 @@ TEST_F(RigidBodyTest, SceneLoadsTakeDestroyedObjectsOutOfThePhysics) {
   Scenes::Load(91);
   Frames(2);
   EXPECT_EQ(Physics::World().ObjectCount(), 2) << "the new ground and the kept box";
-  Scenes::ClearRegistry();
 }
 
 }  // namespace

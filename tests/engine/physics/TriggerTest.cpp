@@ -21,7 +21,7 @@ RigidBody* MakeCarriedBall(Scene& s, const Vec3& at, float radius) {
 }
 
 TEST_F(TriggerTest, EntryFiresOnRealContactOncePerEntryToBothNodes) {
-  // A footballer's body capsule and a ball coming in along the ground's diagonal.
+  // A character's body capsule and a ball coming in along the ground's diagonal.
   CapsuleCollider* body = nullptr;
   RigidBody* ball = nullptr;
   Scenes::BuildNow([&](Scene& s) {
@@ -132,7 +132,7 @@ TEST_F(TriggerTest, TriggerCarriedByAMovingNodeFindsASleepingBall) {
   Node* runner = nullptr;
   Scenes::BuildNow([&](Scene& s) {
     MakeGround(s);
-    ball = MakeBall(s, {0.0f, ball::kRadius, 0.0f});
+    ball = MakeBall(s, {0.0f, kSphere.radius, 0.0f});
     runner = s.CreateNode("runner");
     runner->SetPosition({-10.0f, 0.0f, 0.0f});
     MakeTrigger(s, "pickup", {0.0f, 1.0f, 0.8f}, 0.6f, runner);
@@ -147,7 +147,7 @@ TEST_F(TriggerTest, TriggerCarriedByAMovingNodeFindsASleepingBall) {
   ASSERT_EQ(EntriesOf("pickup"), 1);
   EXPECT_EQ(entries[0].other, "ball");
   // Entry when the pickup sphere (at z 0.8, y 1) first touches the ball.
-  const float reach = std::sqrt(std::pow(0.6f + ball::kRadius, 2.0f) - 0.8f * 0.8f - 0.15f * 0.15f);
+  const float reach = std::sqrt(std::pow(0.6f + kSphere.radius, 2.0f) - 0.8f * 0.8f - 0.15f * 0.15f);
   EXPECT_NEAR(runner->Position().x, -reach, 0.1f);
 }
 

@@ -21,7 +21,7 @@
 namespace {
 
 // Every ball-out event as (tm, status); subscribed for the life of a test.
-struct BallOutRecorder {
+struct BallOutRecorder : Object {
   std::vector<std::pair<int, int>> seen;
   BallOutRecorder() { FootBallScript::updateOnBallOut.Add(this, &BallOutRecorder::On); }
   ~BallOutRecorder() { FootBallScript::updateOnBallOut.Remove(this, &BallOutRecorder::On); }
@@ -30,7 +30,7 @@ struct BallOutRecorder {
   void On(int tm, int status) { seen.emplace_back(tm, status); }
 };
 
-struct StrikeRecorder {
+struct StrikeRecorder : Object {
   std::vector<std::pair<int, int>> seen;
   StrikeRecorder() { FootBallScript::onStrike.Add(this, &StrikeRecorder::On); }
   ~StrikeRecorder() { FootBallScript::onStrike.Remove(this, &StrikeRecorder::On); }
@@ -117,7 +117,6 @@ struct BallTest : EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    Physics::World().Reset();
     Build();
   }
 
@@ -422,8 +421,7 @@ TEST_F(BallTest, ExitsClassifyTheRestartAndPlaceTheBallOneSecondLater) {
        {68, 0.85f, 119}, {0, 0.85f, 115}, 40},
   };
   for (const Case& c : cases) {
-    Application::Shutdown();
-    Physics::World().Reset();
+    Application::Reset();
     Build();
     outs.seen.clear();
     hub->Team1Side = c.team1Side;
@@ -505,8 +503,7 @@ TEST_F(BallGoalTest, GoalsCountForTheSideThatAttacksThatEnd) {
       {-1, 0, 1, 0, 2, 1},
   };
   for (const Case& c : cases) {
-    Application::Shutdown();
-    Physics::World().Reset();
+    Application::Reset();
     Build();
     hub->Team1Side = c.team1Side;
     hub->Team2Side = 1 - c.team1Side;

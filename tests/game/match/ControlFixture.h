@@ -13,8 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/text/Font.h"
 #include "engine/ui/FloatingJoystick.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
@@ -25,6 +25,7 @@
 #include "game/match/GameBasicInfo.h"
 #include "game/match/GameManager.h"
 #include "game/players/PlayerScript.h"
+#include "engine/services/AdService.h"
 #include "game/services/AdsManager.h"
 #include "game/services/MultiplayerManager.h"
 #include "tests/support/TestSupport.h"
@@ -60,6 +61,7 @@ struct ControlFixture : EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
+    services::SetAds(nullptr);  // a fresh desktop advertising service for each match
     Sound::Init(Sound::Backend::Silent);
   }
   void TearDown() override {

@@ -1,6 +1,9 @@
 // The match flow: creation, the kick-off timeline, arrivals after a reset, the clock with
 // half time and full time, the stored counters, pause and the scene changes, the labels,
 // and what happens when the scene lacks its values.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +16,19 @@
 namespace {
 
 using Flow = ControlFixture;
+
+// Renames onto `name` that the inotify descriptor has seen since the last call.
+int RenamesOnto(int fd, const std::string& name) {
+  int n = 0;
+  alignas(inotify_event) char buf[4096];
+  for (ssize_t len; (len = ::read(fd, buf, sizeof buf)) > 0;)
+    for (char* p = buf; p < buf + len;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      if ((e->mask & IN_MOVED_TO) && e->len > 0 && name == e->name) ++n;
+      p += sizeof(inotify_event) + e->len;
+    }
+  return n;
+}
 
 void ExpectTimes(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
   ASSERT_EQ(got.size(), want.size()) << what;
@@ -183,24 +199,31 @@ TEST_F(Flow, HalfTimeSwapsSidesHandsOverTheKickOffAndWaitsForBothArrivalsAndCont
 }
 
 TEST_F(Flow, FullTimeJudgesTheResultAndStoresTheCounters) {
+  constexpr int32_t kTop = 2147483647;
   struct Case {
-    int goalsA, goalsB, totalBefore;
-    int win, loss, total;
+    int goalsA, goalsB;
+    int32_t winBefore, lossBefore, totalBefore;
+    int32_t win, loss, total;
     const char* word;
     Sprite ControlFixture::*picture;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 0, 0, "TIE", &ControlFixture::tie},
-      {3, 1, 5, 1, 0, 5, "YOU WIN", &ControlFixture::win},
-      {6, 6, 5, 0, 0, 6, "TIE", &ControlFixture::tie},
-      {1, 2, 0, 0, 1, 1, "YOU LOSE", &ControlFixture::loss},
+      {0, 0, 0, 0, 0, 0, 0, 0, "TIE", &ControlFixture::tie},
+      {3, 1, 0, 0, 5, 1, 0, 5, "YOU WIN", &ControlFixture::win},
+      {6, 6, 0, 0, 5, 0, 0, 6, "TIE", &ControlFixture::tie},
+      {1, 2, 0, 0, 0, 0, 1, 1, "YOU LOSE", &ControlFixture::loss},
+      // Counters at the top of their range stay there instead of wrapping.
+      {4, 0, kTop, 7, 0, kTop, 7, 4, "YOU WIN", &ControlFixture::win},
+      {0, 1, 7, kTop, 0, 7, kTop, 0, "YOU LOSE", &ControlFixture::loss},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.goalsA) + "-" + std::to_string(c.goalsB));
+    SCOPED_TRACE(std::to_string(c.goalsA) + "-" + std::to_string(c.goalsB) + " from " + std::to_string(c.winBefore));
     Application::Shutdown();
-    Prefs::SetInt("WinCount", 0);
-    Prefs::SetInt("LossCount", 0);
-    Prefs::SetInt("TotalGoal", c.totalBefore);
+    Prefs::SetInts({{"WinCount", c.winBefore}, {"LossCount", c.lossBefore}, {"TotalGoal", c.totalBefore}});
+    // Each replacement of the file is one rename onto prefs.txt: the result must be one.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, prefsDir_.Path().c_str(), IN_MOVED_TO), 0);
     Build();
     Frames(1);
     hub->TeamAGoalCount = c.goalsA;
@@ -222,6 +245,14 @@ TEST_F(Flow, FullTimeJudgesTheResultAndStoresTheCounters) {
     EXPECT_EQ(Prefs::GetInt("WinCount"), c.win);
     EXPECT_EQ(Prefs::GetInt("LossCount"), c.loss);
     EXPECT_EQ(Prefs::GetInt("TotalGoal"), c.total);
+    const bool changed = c.win != c.winBefore || c.loss != c.lossBefore || c.total != c.totalBefore;
+    EXPECT_EQ(RenamesOnto(watch, "prefs.txt"), changed ? 1 : 0) << "the result is saved in one write";
+    ::close(watch);
+    Prefs::Close();
+    Prefs::Open(prefsDir_.Path());
+    EXPECT_EQ(Prefs::GetInt("WinCount"), c.win) << "on disk";
+    EXPECT_EQ(Prefs::GetInt("LossCount"), c.loss) << "on disk";
+    EXPECT_EQ(Prefs::GetInt("TotalGoal"), c.total) << "on disk";
     Seconds(2.9);
     EXPECT_FALSE(resultPage->ActiveSelf());
     Seconds(0.2);
@@ -306,7 +337,6 @@ TEST_F(Flow, RestartReloadsTheMatchAtNormalSpeedAndHomeLoadsTheMenu) {
   EXPECT_EQ(Scenes::ActiveIndex(), 0);
   EXPECT_NE(Node::Find("Menu"), nullptr);
   EXPECT_EQ(Node::Find("ControlManager"), nullptr);
-  Scenes::ClearRegistry();
 }
 
 TEST_F(Flow, LabelsFollowTheStoredLanguage) {
@@ -350,6 +380,32 @@ TEST_F(Flow, LabelsFollowTheStoredLanguage) {
     for (const std::string& l : Log::Captured())
       lines += l.find("\"Lang\"") != std::string::npos || l.find("fonts") != std::string::npos;
     EXPECT_EQ(lines, c.logLines);
+  }
+}
+
+TEST_F(Flow, TheResultWordTakesTheFontOfItsLanguage) {
+  // The word leaves the table in its language's encoding, so only that font draws it.
+  struct Case {
+    int lang;
+    Font ControlFixture::*font;
+  };
+  for (const Case& c : {Case{0, &ControlFixture::english}, Case{1, &ControlFixture::hindi}, Case{2, &ControlFixture::bangla}}) {
+    SCOPED_TRACE("Lang " + std::to_string(c.lang));
+    Application::Shutdown();
+    Prefs::SetInt("Lang", c.lang);
+    Build();
+    Frames(1);
+    result->font = nullptr;  // as the scene left it
+    hub->TeamAGoalCount = 0;
+    hub->TeamBGoalCount = 2;
+    cm->halftime = true;
+    cm->CanReadyCHeck();
+    cm->MatchTime = 5399.5f;
+    cm->updateTime = true;
+    Frames(1);
+    ASSERT_TRUE(cm->fulltimedone);
+    EXPECT_EQ(result->text, LanguageManager::Instance()->returnConvLanguage(c.lang, 15));
+    EXPECT_EQ(result->font, &(this->*c.font));
   }
 }
 

@@ -1,14 +1,14 @@
-#include "engine/anim/FootballerController.h"
+#include "game/content/FootballerController.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/HumanoidClips.h"
+#include "game/content/FootballerClips.h"
 
 void FootballerController::Setup(Animator& animator) {
   const humanoid::ClipLibrary& clips = humanoid::Clips();
-  animator.SetSkeleton(&Skeleton::Humanoid());
+  animator.SetSkeleton(&humanoid::FootballerSkeleton());
   const int speed = animator.AddParameter("MovementSpeed", AnimatorParameterType::Float);
   whichId_ = animator.AddParameter("whichCeleb", AnimatorParameterType::Float);
   celebrationId_ = animator.AddParameter("Celebration", AnimatorParameterType::Bool);

@@ -2,18 +2,22 @@
 // rolled ball stops within a football-like distance.
 #include <vector>
 
+#include "game/ball/BallMaterial.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace {
 
-class BallTest : public PhysicsTest {};
+// The match ball, as the physics fixture builds a sphere.
+constexpr SphereSpec kFootball{ball::kRadius, ball::kMass, ball::kDrag, ball::kAngularDrag, ball::kSurface};
 
-TEST_F(BallTest, DroppedBallBouncesLowerEachTimeAndComesToRest) {
+class BallMaterialTest : public PhysicsTest {};
+
+TEST_F(BallMaterialTest, DroppedBallBouncesLowerEachTimeAndComesToRest) {
   const float drop = 10.0f;
   RigidBody* ball = nullptr;
   Scenes::BuildNow([&](Scene& s) {
-    MakeGround(s);
-    ball = MakeBall(s, {0.0f, ball::kRadius + drop, 0.0f});
+    MakeGround(s, ball::kPitchSurface);
+    ball = MakeBall(s, {0.0f, ball::kRadius + drop, 0.0f}, "ball", kFootball);
   });
   Node* n = ball->GetNode();
   std::vector<float> apexes;  // heights of the ball's bottom at each rebound's top
@@ -35,7 +39,7 @@ TEST_F(BallTest, DroppedBallBouncesLowerEachTimeAndComesToRest) {
   EXPECT_NEAR(n->Position().y, ball::kRadius, 0.005f);
 }
 
-TEST_F(BallTest, RolledBallStopsWithinAPlausibleDistance) {
+TEST_F(BallMaterialTest, RolledBallStopsWithinAPlausibleDistance) {
   struct Case {
     float speed;
     float minDistance, maxDistance;  // a gentle roll goes a few metres, a firm pass ~40 m
@@ -45,8 +49,8 @@ TEST_F(BallTest, RolledBallStopsWithinAPlausibleDistance) {
     SCOPED_TRACE(c.speed);
     RigidBody* ball = nullptr;
     Scenes::BuildNow([&](Scene& s) {
-      MakeGround(s);
-      ball = MakeBall(s, {0.0f, ball::kRadius, -100.0f});
+      MakeGround(s, ball::kPitchSurface);
+      ball = MakeBall(s, {0.0f, ball::kRadius, -100.0f}, "ball", kFootball);
     });
     Frames(5);
     ball->SetVelocity({0.0f, 0.0f, c.speed});

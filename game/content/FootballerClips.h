@@ -1,6 +1,7 @@
 #pragma once
-// The clips of Skeleton::Humanoid(), written as keyframes in code and baked on first use.
+// The clips of humanoid::FootballerSkeleton(), written as keyframes in code and baked on first use.
 #include "engine/anim/Clip.h"
+#include "game/content/FootballerSkeleton.h"
 
 namespace humanoid {
 

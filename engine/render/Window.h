@@ -9,12 +9,21 @@
 union SDL_Event;
 
 struct WindowSettings {
+  static constexpr int kCentered = -0x7fffffff;
   std::string title = "Elevens";
   int width = 1280;
   int height = 720;
+  int x = kCentered, y = kCentered;  // a place on screen; one off every display is centred
   bool vsync = true;
   bool fullscreen = false;
   bool hidden = false;  // off-screen runs (screenshots under Xvfb)
+};
+
+// Where the window is: its size and position when not full screen (x and y may be
+// WindowSettings::kCentered when it has only been seen full screen), and whether it is.
+struct WindowPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool fullscreen = false;
 };
 
 class Window {
@@ -26,8 +35,11 @@ class Window {
   // Drawable size in pixels (high-DPI aware) and the window's size in screen points.
   static int PixelWidth();
   static int PixelHeight();
+  // The window's icon: RGBA8 pixels, `size` x `size`, top row first. False when refused.
+  static bool SetIcon(const std::vector<unsigned char>& rgba, int size);
   static void SetFullscreen(bool on);
   static bool IsFullscreen();
+  static WindowPlace Place();
   static bool HasFocus();
   // Listeners get every SDL event, in the order they were added; returns an id for removal.
   static int AddEventListener(std::function<void(const SDL_Event&)> listener);
@@ -37,6 +49,15 @@ class Window {
   static void Present();
   // Reads the last rendered frame as RGBA8, top row first.
   static bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
-  // Runs frames until quit, honouring vsync or Time::TargetFrameRate when vsync is off.
-  static void RunLoop();
+  struct LoopStats {
+    long long simulated = 0, drawn = 0;
+    double seconds = 0.0;
+    int mostPerDraw = 0;    // simulation frames run before one drawn frame, at most
+    double dropped = 0.0;   // real seconds of stalls the simulation did not catch up
+  };
+  // Until quit or until `simulate` returns false: as many simulation frames of `step`
+  // seconds as real time asks for (each one calls `simulate`, which polls the input),
+  // then one drawn frame of the latest state. Honours vsync, or Time::TargetFrameRate
+  // when vsync is off.
+  static LoopStats RunLoop(double step, const std::function<bool()>& simulate);
 };

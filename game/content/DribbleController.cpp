@@ -1,4 +1,4 @@
-#include "engine/anim/DribbleController.h"
+#include "game/content/DribbleController.h"
 
 #include "engine/anim/Animator.h"
 

@@ -3,13 +3,13 @@
 // swings forward, a knee at +x bends, a forearm at -x bends the elbow, a spine at +x leans
 // in, a head at +x looks down); +y turns toward +x; +z tilts toward +x (the left arm lifts
 // sideways at -z, the right at +z).
-#include "engine/anim/HumanoidClips.h"
+#include "game/content/FootballerClips.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "engine/anim/Skeleton.h"
+#include "game/content/FootballerSkeleton.h"
 
 namespace humanoid {
 namespace {
@@ -47,7 +47,7 @@ Keys Mirror(Keys keys) {
   return keys;
 }
 
-SkeletonClip Make(SkeletonClipKeys keys) { return SkeletonClip(Skeleton::Humanoid(), keys); }
+SkeletonClip Make(SkeletonClipKeys keys) { return SkeletonClip(humanoid::FootballerSkeleton(), keys); }
 
 // ---- locomotion ----
 SkeletonClip Idle() {

@@ -1,0 +1,300 @@
+#include "game/bot/WindowedMatch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/app/Application.h"
+#include "engine/app/SystemLocale.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowMemory.h"
+#include "engine/audio/Sound.h"
+#include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
+#include "engine/core/Time.h"
+#include "engine/input/PlayerInput.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Renderer.h"
+#include "engine/uidraw/UiRenderer.h"
+#include "engine/core/Node.h"
+#include "engine/core/Prefs.h"
+#include "game/content/MatchView.h"
+#include "game/content/MenuView.h"
+#include "game/frontend/MenuViews.h"
+#include "game/frontend/UIManager.h"
+#include "game/icon/AppIcon.h"
+#include "game/localization/FirstRunLanguage.h"
+#include "game/match/ControlManager.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Whether the named moment of the match is on screen now.
+bool MomentReached(const std::string& when, const ControlManager* cm, const Node* ball) {
+  if (!cm) return false;
+  if (when == "halftime") return cm->HalftimeObj && cm->HalftimeObj->ActiveInHierarchy();
+  if (when == "result") return cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy();
+  if (when == "throwin") return ball && ball->Parent() && ball->Parent()->name == "Hand";
+  if (when == "goal" || when == "restart") {
+    // The banner or the prompt, a little after it comes up.
+    const Node* n = Node::Find(when == "goal" ? "GoalBanner" : "RestartPrompt");
+    static double since = -1.0;
+    if (!n || !n->ActiveInHierarchy()) {
+      since = -1.0;
+      return false;
+    }
+    if (since < 0.0) since = Time::Now();
+    return Time::Now() - since >= (when == "goal" ? 0.6 : 0.2);
+  }
+  return false;
+}
+
+// Plays the match with the bot until the given game time (or moment), then draws and
+// writes that one frame.
+int TakeScreenshot(const WindowedOptions& w, MatchRun& run) {
+  const double matchStart = Time::Now();
+  // A moment is looked for for up to 20 minutes of game time.
+  const double until = w.when.empty() ? w.at : 1200.0;
+  Node* cmNode = Node::Find("ControlManager");
+  const ControlManager* cm = cmNode ? cmNode->GetComponent<ControlManager>() : nullptr;
+  const Node* ball = Node::Find("Ball");
+  bool reached = false;
+  for (;;) {
+    if (w.when.empty()) {
+      reached = Time::Now() - matchStart + Application::kFrameTime + 1e-6 >= w.at;
+    } else if ((reached = MomentReached(w.when, cm, ball))) {
+      break;  // on screen since the last frame
+    }
+    const bool going = run.Advance();
+    if (reached) break;  // the frame just simulated is the one asked for
+    if (!going || Application::QuitRequested() || Time::Now() - matchStart > until) {
+      if (!w.when.empty()) reached = MomentReached(w.when, cm, ball);
+      break;
+    }
+  }
+  if (!w.when.empty() && !reached) {
+    std::cerr << "elevens: the moment '" << w.when << "' never came (" << run.Frames() << " frames, "
+              << Time::Now() - matchStart << " s of game time, "
+              << (run.Over() ? "the match ended" : "the match went on without it") << "); no screenshot written\n";
+    return 3;
+  }
+  Application::Draw();
+  std::vector<unsigned char> rgba;
+  int width = 0, height = 0;
+  if (!Window::ReadPixels(rgba, width, height)) {
+    std::cerr << "elevens: could not read the frame back for the screenshot\n";
+    return 1;
+  }
+  std::string error;
+  if (!WritePng(w.screenshot, rgba, width, height, &error)) {
+    std::cerr << "elevens: could not write the screenshot to " << w.screenshot << ": " << error << "\n";
+    return 1;
+  }
+  Window::Present();
+  std::printf("screenshot %s: %dx%d at %.2f s of game time (%lld frames)\n", w.screenshot.c_str(), width, height,
+              Time::Now() - matchStart, run.Frames());
+  return 0;
+}
+
+UIManager* MenuManager() {
+  Node* n = Node::Find("UIManager");
+  return n ? n->GetComponent<UIManager>() : nullptr;
+}
+
+// Opens the menu view, lets it settle for a second (the board's move, the models' idle),
+// then draws and writes that frame.
+int TakeMenuScreenshot(const WindowedOptions& w) {
+  Application::Simulate(Application::kFrameTime);  // the menu's first frame
+  UIManager* ui = MenuManager();
+  if (!ui || !menuviews::Open(w.menuView, *ui)) {
+    std::cerr << "elevens: no menu view " << w.menuView << "\n";
+    return 1;
+  }
+  for (int i = 0; i < 50; ++i) Application::Simulate(Application::kFrameTime);
+  Application::Draw();
+  std::vector<unsigned char> rgba;
+  int width = 0, height = 0;
+  if (!Window::ReadPixels(rgba, width, height)) {
+    std::cerr << "elevens: could not read the frame back for the screenshot\n";
+    return 1;
+  }
+  std::string error;
+  if (!WritePng(w.screenshot, rgba, width, height, &error)) {
+    std::cerr << "elevens: could not write the screenshot to " << w.screenshot << ": " << error << "\n";
+    return 1;
+  }
+  Window::Present();
+  std::printf("screenshot %s: %dx%d of the menu view %s in language %d\n", w.screenshot.c_str(), width, height,
+              w.menuView.c_str(), Prefs::GetInt("Lang"));
+  return 0;
+}
+
+// The game from its menu, at the fixed simulation rate, until the window closes or the
+// quit button is pressed.
+int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
+  bool first = true;
+  if (!w.menuView.empty()) {
+    Application::Simulate(Application::kFrameTime);
+    if (UIManager* ui = MenuManager()) menuviews::Open(w.menuView, *ui);
+  }
+  Window::RunLoop(Application::kFrameTime, [&] {
+    Application::Simulate(Application::kFrameTime);
+    if (first) {
+      first = false;
+      Log::Debug("First menu frame after " + std::to_string(Seconds(launched)) + " s");
+    }
+    return true;
+  });
+  return 0;
+}
+
+// Simulates and renders frames as fast as they come and reports the rate (median of
+// blocks of 60).
+void Benchmark(long long frames, double firstFrameSeconds) {
+  std::vector<double> rates;
+  auto block = Clock::now();
+  long long inBlock = 0;
+  const auto start = Clock::now();
+  for (long long i = 0; i < frames && !Application::QuitRequested(); ++i) {
+    Application::Step(Application::kFrameTime);
+    Window::Present();
+    if (++inBlock == 60) {
+      rates.push_back(60.0 / Seconds(block));
+      block = Clock::now();
+      inBlock = 0;
+    }
+  }
+  const double total = Seconds(start);
+  std::sort(rates.begin(), rates.end());
+  const double median = rates.empty() ? static_cast<double>(frames) / total : rates[rates.size() / 2];
+  const Renderer::Stats st = Renderer::LastFrame();
+  std::printf("quality %d, %dx%d: median %.1f fps (%lld frames in %.2f s), first frame %.3f s, %d draws, %d instances\n",
+              Renderer::ActiveQuality(), Window::PixelWidth(), Window::PixelHeight(), median, frames, total,
+              firstFrameSeconds, st.draws, st.instances);
+}
+
+// The game at the fixed simulation rate, drawn as the display allows, until the window
+// closes (or, watched with the bot and a frame limit, until the match run is over).
+int Play(const MatchOptions& match, const WindowedOptions& w, MatchRun& run, Clock::time_point launched) {
+  bool reportDone = false;
+  int rc = 0;
+  auto finish = [&] {
+    if (reportDone) return;
+    reportDone = true;
+    if (!w.report.empty() && !WriteReport(w.report, run.Report())) rc = 1;
+  };
+  bool first = true;
+  const Window::LoopStats stats = Window::RunLoop(Application::kFrameTime, [&] {
+    if (run.Over()) {
+      Application::Simulate(Application::kFrameTime);
+    } else if (!run.Advance()) {
+      finish();
+      // Watched to a frame limit: that is the whole run.
+      if (w.bot && match.maxFrames > 0) return false;
+    }
+    if (first) {
+      first = false;
+      Log::Debug("First frame after " + std::to_string(Seconds(launched)) + " s");
+    }
+    return true;
+  });
+  finish();
+  Log::Debug("Window loop: " + std::to_string(stats.simulated) + " simulated and " + std::to_string(stats.drawn) +
+             " drawn frames in " + std::to_string(stats.seconds) + " s, at most " + std::to_string(stats.mostPerDraw) +
+             " per drawn frame, " + std::to_string(stats.dropped) + " s of stalls dropped");
+  return rc;
+}
+}  // namespace
+
+bool IsMoment(const std::string& name) {
+  return std::any_of(std::begin(kMoments), std::end(kMoments), [&](const char* m) { return name == m; });
+}
+
+bool WriteReport(const std::string& path, const MatchReport& report) {
+  std::string error;
+  if (!output_file::Write(path, report.ToJson(), &error)) {
+    std::cerr << "elevens: could not write the report to " << path << ": " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+int RunHeadless(const MatchOptions& match, const std::string& reportPath) {
+  const MatchReport report = PlayHeadlessMatch(match);
+  std::printf("%s\n", report.Summary().c_str());
+  if (!reportPath.empty() && !WriteReport(reportPath, report)) return 1;
+  return report.finished || match.maxFrames > 0 ? 0 : 3;
+}
+
+int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time_point launched) {
+  const bool offline = !w.screenshot.empty() || w.benchmarkFrames > 0;
+  WindowSettings ws;
+  ws.width = w.width;
+  ws.height = w.height;
+  ws.hidden = !w.screenshot.empty();
+  ws.vsync = !offline;
+  // A person's window comes back where it was; captures keep their fixed size.
+  if (!offline) window_memory::Restore(ws, w.sizeGiven);
+  if (!Window::Open(ws)) return 2;
+  Window::SetIcon(app_icon::Draw(64), 64);
+  if (!Renderer::Init()) {
+    std::cerr << "elevens: the renderer could not start (see the log)\n";
+    Window::Close();
+    return 2;
+  }
+  Renderer::ForceQuality(w.quality);
+  ui::InstallOnWindow();  // the display over the pitch, and mouse, touch, keys and pad
+  // Sound only for the game a person plays; captures stay silent and repeatable.
+  if (!offline && !Sound::Init(Sound::Backend::Mixer)) Log::Debug("No sound device: playing silently");
+  int rc = 0;
+  {
+    auto view = std::make_unique<MatchView>();
+    auto menuView = std::make_unique<MenuView>();
+    Application::Shutdown();
+    AnimationSystem::SetPosesNeeded(true);
+    if (w.menu) {
+      if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
+      StartMenu();
+      if (!w.screenshot.empty()) {
+        rc = TakeMenuScreenshot(w);
+      } else if (w.benchmarkFrames > 0) {
+        Application::Step(Application::kFrameTime);
+        Window::Present();
+        Benchmark(w.benchmarkFrames, Seconds(launched));
+      } else {
+        rc = PlayFromMenu(w, launched);
+      }
+      Application::Shutdown();
+    } else {
+      MatchOptions o = match;
+      if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
+      const bool bot = w.bot || offline;
+      // A person may pause for as long as they like; only a watched match has a watchdog.
+      if (!bot) o.watchdogSeconds = 0.0;
+      // Watched or captured, the bot alone plays: the window's keys, mouse and focus changes
+      // stay out of the match, which then plays as it does headless.
+      PlayerInput::Get().SetLive(!bot);
+      MatchRun run(o, bot);
+      if (!w.screenshot.empty()) {
+        rc = TakeScreenshot(w, run);
+      } else if (w.benchmarkFrames > 0) {
+        Application::Step(Application::kFrameTime);
+        Window::Present();
+        Benchmark(w.benchmarkFrames, Seconds(launched));
+      } else {
+        rc = Play(o, w, run, launched);
+      }
+      Application::Shutdown();
+      PlayerInput::Get().SetLive(true);
+    }
+  }
+  if (!offline) window_memory::Remember(Window::Place());
+  Renderer::Shutdown();
+  Window::Close();
+  Application::Reset();  // every engine service closed, the sound device too
+  return rc;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The match in a window: played by a person or watched with the bot, captured as one
+// screenshot at a moment of the match, or rendered flat out as a benchmark. Every mode
+// simulates at Application::kFrameTime, so a seed plays the same match as headless.
+#include <chrono>
+#include <string>
+
+#include "game/bot/HeadlessMatch.h"
+
+struct WindowedOptions {
+  bool bot = false;
+  std::string screenshot;  // write the frame at `at` seconds (or at `when`) as PNG
+  double at = 2.0;
+  std::string when;  // a moment of the match instead: see kMoments
+  int quality = -1;
+  long long benchmarkFrames = 0;
+  int width = 1280, height = 720;
+  bool sizeGiven = false;  // --width or --height: the remembered size is not used
+  std::string report;  // write the match report here once the match is over (or at quit)
+  // Start at the menu instead of a match, at this view of it (game/frontend/MenuViews.h).
+  bool menu = false;
+  std::string menuView;
+  int lang = -1;  // the language a picture is taken in (set in memory by the caller)
+};
+
+// The moments a screenshot can wait for.
+inline constexpr const char* kMoments[] = {"throwin", "halftime", "result", "goal", "restart"};
+bool IsMoment(const std::string& name);
+
+// Plays the match headless and prints its summary; writes the report when asked.
+// 0, or 1 when the report cannot be written, or 3 when the match did not finish.
+int RunHeadless(const MatchOptions& match, const std::string& reportPath);
+
+// Opens the window and runs the mode the options ask for. 0, or 1 when a file cannot be
+// written, 2 when the window or the renderer cannot start, 3 when the screenshot's moment
+// never came.
+int RunWindowed(const MatchOptions& match, const WindowedOptions& options,
+                std::chrono::steady_clock::time_point launched);
+
+// Writes the match report as JSON; false with a message on standard error when it fails.
+bool WriteReport(const std::string& path, const MatchReport& report);
