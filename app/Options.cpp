@@ -28,6 +28,12 @@ struct Rule {
 int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostream& out, std::ostream& err) {
   CLI::App app{"Elevens: an 11-a-side football match against the computer."};
   app.set_version_flag("--version", std::string("elevens ") + kVersion);
+  app.footer(
+      "Environment:\n"
+      "  ELEVENS_LOG=1        also print the debug log on standard error\n"
+      "  ELEVENS_CONFIG_DIR   the preference folder, when --config-dir is not given\n"
+      "The debug log of the last five runs is kept in $XDG_STATE_HOME/elevens/\n"
+      "(by default ~/.local/state/elevens/elevens.log, then elevens.log.1 to .4).");
   MatchProgram& p = o.program;
   MatchOptions& match = p.match;
   WindowedOptions& windowed = p.windowed;
@@ -56,7 +62,7 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   app.add_flag("--bot", windowed.bot, "Window: let the bot play your team (to watch a match)");
   app.add_option("--screenshot", windowed.screenshot,
                  "Play the seeded match with the bot in an off-screen window and write the frame at --at as PNG");
-  app.add_option("--when", windowed.when, "Screenshot: at a moment of the match instead: throwin, halftime, result")
+  app.add_option("--when", windowed.when, "Screenshot: at a moment of the match instead: throwin, halftime, result, goal, restart")
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kMoments), std::end(kMoments))));
   app.add_option("--at", windowed.at, "Screenshot: seconds of game time into the match")->check(CLI::Range(0.0, 7200.0));
   app.add_option("--quality", windowed.quality, "Window: graphics quality 0 low, 1 medium, 2 high (default: saved)")
@@ -74,6 +80,7 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   }
 
   auto given = [&](const char* name) { return app.count(name) > 0; };
+  windowed.sizeGiven = given("--width") || given("--height");
   auto emptyPath = [&](const char* name, const std::string& value) { return given(name) && value.empty(); };
   // A bot plays the match: headless, watched in the window, or captured.
   const bool botPlays = p.headless || windowed.bot || given("--screenshot");

@@ -14,9 +14,10 @@ int main(int argc, char** argv) {
   const auto launched = std::chrono::steady_clock::now();
   ProgramOptions options;
   if (const int rc = ParseOptions(argc, argv, options, std::cout, std::cerr); rc >= 0) return rc;
+  Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
+  Log::StartRunLog(Log::DefaultStateFolder());
   Prefs::Open(options.configDir.empty() ? Prefs::DefaultFolder() : options.configDir);
   if (!options.dataDir.empty()) services::SetGames(std::make_unique<LocalGameServices>(options.dataDir));
   service_settings::SetAdsOffForRun(options.adsOff);
-  Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
   return RunMatchProgram(options.program, launched);
 }

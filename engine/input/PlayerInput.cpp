@@ -212,6 +212,7 @@ void PlayerInput::SetBindings(std::vector<ControlBinding> bindings) {
   ui::Overlays::helpLines.push_back("Arrows / WASD / left stick / drag left side   move");
   for (const auto& b : bindings_)
     if (!b.label.empty()) ui::Overlays::helpLines.push_back(b.label);
+  ui::Overlays::helpLines.push_back("F11 / Alt+Enter   full screen");
   ui::Overlays::helpLines.push_back("F3   frame time      H / F1   this help");
 }
 
@@ -220,6 +221,19 @@ void PlayerInput::Reset() {
   held_.clear();
   axisKeys_.clear();
   pad_ = Vec2(0.0f);
+  bindings_.clear();
+  items_.clear();
+  screen_ = kDefaultScreen;
+  pumpEvents_ = false;
+  pumping_ = false;
+  live_ = true;
+  replay_ = nullptr;
+  readers_.clear();
+  // No tape stays recording or playing into the next run.
+  InputTape::Record(nullptr);
+  InputTape::Play(nullptr);
+  padDeadZone = kDefaultDeadZone;
+  ui::Overlays::Reset();
 }
 
 bool PlayerInput::HeldByKey(const Node* n) const {
@@ -268,6 +282,7 @@ void PlayerInput::Handle(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse is handled as itself
+      if (e.type == SDL_FINGERDOWN) lastDevice_ = Device::Pointer;
       const Vec2 at{e.tfinger.x * canvas.x, e.tfinger.y * canvas.y};
       const auto id = static_cast<int64_t>(e.tfinger.fingerId) & 0x7fffffffffffLL;
       if (e.type == SDL_FINGERDOWN) PointerDown(id, at);
@@ -278,6 +293,7 @@ void PlayerInput::Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      if (e.type == SDL_MOUSEBUTTONDOWN) lastDevice_ = Device::Pointer;
       if (e.type == SDL_MOUSEBUTTONDOWN) PointerDown(kMousePointer, MouseToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       else PointerUp(kMousePointer, MouseToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       return;
@@ -290,6 +306,7 @@ void PlayerInput::Handle(const SDL_Event& e) {
       const int sc = e.key.keysym.scancode;
       const bool down = e.type == SDL_KEYDOWN;
       if (down && e.key.repeat) return;
+      if (down) lastDevice_ = Device::Keys;
       if (down && sc == SDL_SCANCODE_F3) ui::Overlays::showFrameRate = !ui::Overlays::showFrameRate;
       if (down && (sc == SDL_SCANCODE_H || sc == SDL_SCANCODE_F1)) ui::Overlays::showHelp = !ui::Overlays::showHelp;
       KeyAxes(sc, down);
@@ -307,6 +324,7 @@ void PlayerInput::Handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const int which = e.cbutton.which, button = e.cbutton.button;
+      if (e.type == SDL_CONTROLLERBUTTONDOWN) lastDevice_ = Device::Pad;
       if (e.type == SDL_CONTROLLERBUTTONUP) {
         BindingUp(PadSource(which, button));
         return;
@@ -322,6 +340,7 @@ void PlayerInput::Handle(const SDL_Event& e) {
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad_.x = v;
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad_.y = -v;  // SDL's y grows downwards
       else return;
+      if (std::abs(v) > padDeadZone) lastDevice_ = Device::Pad;
       ApplyAxes();
       return;
     }

@@ -57,18 +57,23 @@ class PlayerInput final : public System {
   // An event as a line of text and back; an empty line for events the controls ignore.
   static std::string EventText(const SDL_Event& e);
   static bool EventFromText(const std::string& text, SDL_Event& e);
-  // Forgets held keys, pointers and pads without releasing anything (scene changes, tests).
-  void Reset();
+  // Forgets held keys, pointers, the pad's stick, the bindings and the overlays without
+  // releasing anything, and takes the first settings again (live included). Open pads stay open.
+  void Reset() override;
 
   // Buttons held through a key or pad button right now (for the pressed look).
   bool HeldByKey(const Node* buttonNode) const;
   int OpenPads() const { return static_cast<int>(pads_.size()); }
+  // What the player last pressed with: the screen (finger or mouse), keys, or a pad.
+  enum class Device { Pointer, Keys, Pad };
+  Device LastDevice() const { return lastDevice_; }
 
   void PollInput() override;
   int Order() const override { return -50; }
 
   // Stick dead zone of the pad, as a fraction of full travel.
-  float padDeadZone = 0.2f;
+  static constexpr float kDefaultDeadZone = 0.2f;
+  float padDeadZone = kDefaultDeadZone;
 
  private:
   struct Pointer {
@@ -98,7 +103,8 @@ class PlayerInput final : public System {
   void ReleaseAll();
   Vec2 MouseToCanvas(float x, float y) const;
 
-  Vec2 screen_{1920.0f, 1080.0f};
+  static constexpr Vec2 kDefaultScreen{1920.0f, 1080.0f};
+  Vec2 screen_ = kDefaultScreen;
   std::vector<ControlBinding> bindings_;
   std::unordered_map<int64_t, Pointer> pointers_;
   std::unordered_map<int64_t, Held> held_;
@@ -108,6 +114,7 @@ class PlayerInput final : public System {
   std::vector<UiItem> items_;
   bool pumpEvents_ = false;
   bool pumping_ = false;
+  Device lastDevice_ = Device::Pointer;
   bool live_ = true;
   const InputTape* replay_ = nullptr;
   std::vector<InputTape::Reader> readers_;  // 'w' and 'p'

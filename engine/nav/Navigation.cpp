@@ -62,6 +62,8 @@ bool Navigation::SamplePosition(const Vec3& pos, float maxDist, Vec3& out) {
   return m && m->SamplePosition(pos, maxDist, out);
 }
 
+void Navigation::Reset() { ClearNow(); }
+
 bool Navigation::HasStraightPath(const Vec3& from, const Vec3& to) {
   const NavMesh* m = Mesh();
   return m && m->HasStraightPath(from, to);

@@ -39,6 +39,8 @@ class Navigation final : public System {
   int AgentCount() const;
 
   void AfterUpdate(float dt) override;
+  // Drops the mesh and the crowd, as Clear.
+  void Reset() override;
 
   ~Navigation() override;
   Navigation(const Navigation&) = delete;

@@ -8,7 +8,9 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
-#include "engine/app/Window.h"
+#include "engine/app/SystemLocale.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowMemory.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutputFile.h"
@@ -19,6 +21,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/uidraw/UiRenderer.h"
 #include "game/content/MatchView.h"
+#include "game/icon/AppIcon.h"
+#include "game/localization/FirstRunLanguage.h"
 #include "game/match/ControlManager.h"
 
 namespace {
@@ -31,6 +35,17 @@ bool MomentReached(const std::string& when, const ControlManager* cm, const Node
   if (when == "halftime") return cm->HalftimeObj && cm->HalftimeObj->ActiveInHierarchy();
   if (when == "result") return cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy();
   if (when == "throwin") return ball && ball->Parent() && ball->Parent()->name == "Hand";
+  if (when == "goal" || when == "restart") {
+    // The banner or the prompt, a little after it comes up.
+    const Node* n = Node::Find(when == "goal" ? "GoalBanner" : "RestartPrompt");
+    static double since = -1.0;
+    if (!n || !n->ActiveInHierarchy()) {
+      since = -1.0;
+      return false;
+    }
+    if (since < 0.0) since = Time::Now();
+    return Time::Now() - since >= (when == "goal" ? 0.6 : 0.2);
+  }
   return false;
 }
 
@@ -193,7 +208,10 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   ws.height = w.height;
   ws.hidden = !w.screenshot.empty();
   ws.vsync = !offline;
+  // A person's window comes back where it was; captures keep their fixed size.
+  if (!offline) window_memory::Restore(ws, w.sizeGiven);
   if (!Window::Open(ws)) return 2;
+  Window::SetIcon(app_icon::Draw(64), 64);
   if (!Renderer::Init()) {
     std::cerr << "elevens: the renderer could not start (see the log)\n";
     Window::Close();
@@ -209,6 +227,7 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
     Application::Shutdown();
     AnimationSystem::SetPosesNeeded(true);
     MatchOptions o = match;
+    if (!offline && !o.replay) first_run::ChooseLanguage(system_locale::PreferredLanguages());
     const bool bot = (w.bot || offline) && !o.replay;
     // A person may pause for as long as they like; only a watched match has a watchdog.
     if (!bot) o.watchdogSeconds = 0.0;
@@ -228,8 +247,9 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
     Application::Shutdown();
     PlayerInput::Get().SetLive(true);
   }
+  if (!offline) window_memory::Remember(Window::Place());
   Renderer::Shutdown();
   Window::Close();
-  Sound::Shutdown();
+  Application::Reset();  // every engine service closed, the sound device too
   return rc;
 }

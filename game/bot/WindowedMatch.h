@@ -15,11 +15,12 @@ struct WindowedOptions {
   int quality = -1;
   long long benchmarkFrames = 0;
   int width = 1280, height = 720;
+  bool sizeGiven = false;  // --width or --height: the remembered size is not used
   std::string report;  // write the match report here once the match is over (or at quit)
 };
 
 // The moments a screenshot can wait for.
-inline constexpr const char* kMoments[] = {"throwin", "halftime", "result"};
+inline constexpr const char* kMoments[] = {"throwin", "halftime", "result", "goal", "restart"};
 bool IsMoment(const std::string& name);
 
 // Plays the match headless and prints its summary; writes the report when asked.

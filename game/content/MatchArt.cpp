@@ -1,31 +1,19 @@
 #include "game/content/MatchArt.h"
 
+#include "engine/text/FontFiles.h"
+#include "game/content/HudArt.h"
+
 namespace art {
 const std::array<const Font*, 3>& LanguageFonts() {
-  static const Font english("English", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-  static const Font hindi("Hindi", "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf",
-                          Font::Encoding::KrutiDev);
-  static const Font bangla("Bangla", "/usr/share/fonts/truetype/lohit-bengali/Lohit-Bengali.ttf",
-                           Font::Encoding::BanglaLegacy);
+  static const Font english("English", font_files::Path(font_files::kDejaVuSansBold));
+  static const Font hindi("Hindi", font_files::Path(font_files::kNotoSansDevanagariBold), Font::Encoding::KrutiDev);
+  static const Font bangla("Bangla", font_files::Path(font_files::kNotoSansBengaliBold), Font::Encoding::BanglaLegacy);
+  // Bold like the English face, so no language reads fainter than another.
   static const std::array<const Font*, 3> fonts{&english, &hindi, &bangla};
   return fonts;
 }
 
-static Sprite Named(const char* name) {
-  Sprite s;
-  s.name = name;
-  return s;
-}
-const Sprite& WinPicture() {
-  static const Sprite s = Named("result_win");
-  return s;
-}
-const Sprite& LossPicture() {
-  static const Sprite s = Named("result_loss");
-  return s;
-}
-const Sprite& TiePicture() {
-  static const Sprite s = Named("result_tie");
-  return s;
-}
+const Sprite& WinPicture() { return ResultPicture(Result::Win); }
+const Sprite& LossPicture() { return ResultPicture(Result::Loss); }
+const Sprite& TiePicture() { return ResultPicture(Result::Tie); }
 }  // namespace art

@@ -34,6 +34,7 @@
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/MatchAudio.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MatchHud.h"
 #include "game/scenes/MatchLayout.h"
@@ -202,8 +203,24 @@ void BuildMatch(Scene& scene) {
   auto* crowdSource = crowd->AddComponent<SoundSource>();
   crowdSource->clip = &MatchSounds().crowdBed;
   crowdSource->loop = true;
-  crowdSource->volume = 0.5f;
+  crowdSource->volume = 0.35f;
   crowd->AddComponent<CrowdBed>();
+  // Levels leave the mix headroom: a goal's roar and whistle over the whole crowd stay
+  // below full scale.
+  sound->audiosource->volume = 0.5f;
+  auto* audio = scene.CreateNode("MatchAudio")->AddComponent<MatchAudio>();
+  audio->effects = audio->GetNode()->AddComponent<SoundSource>();
+  audio->effects->volume = 0.7f;
+  audio->murmur = scene.CreateNode("CrowdMurmur", crowd)->AddComponent<SoundSource>();
+  audio->murmur->clip = &MatchSounds().crowdMurmur;
+  audio->murmur->volume = 0.25f;
+  audio->excited = scene.CreateNode("CrowdExcited", crowd)->AddComponent<SoundSource>();
+  audio->excited->clip = &MatchSounds().crowdExcited;
+  audio->excitedMax = 0.35f;
+  audio->passClip = &MatchSounds().passKnock;
+  audio->shotClip = &MatchSounds().shotStrike;
+  audio->tackleClip = &MatchSounds().tackleScuff;
+  audio->postClip = &MatchSounds().postClang;
 
   Node* effectTemplate = scene.CreateNode("GoalEffect");
   effectTemplate->AddComponent<SelfDestroyer>()->dietimer = 3.0f;
