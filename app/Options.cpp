@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/content/Teams.h"
+#include "game/frontend/MenuViews.h"
 
 namespace {
 constexpr const char* kVersion = "0.1.0";
@@ -70,6 +71,12 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   app.add_option("--benchmark-frames", windowed.benchmarkFrames,
                  "Window: render this many frames as fast as possible with the bot, print the frame rate, quit")
       ->check(CLI::PositiveNumber);
+  std::string views;
+  for (const std::string& v : menuviews::Names()) views += (views.empty() ? "" : ", ") + v;
+  app.add_option("--menu", windowed.menuView, "Window: open the menu at this view (" + views + ")")
+      ->check(CLI::IsMember(menuviews::Names()));
+  app.add_option("--lang", windowed.lang, "Screenshot: language 0 English, 1 Hindi, 2 Bangla (nothing is stored)")
+      ->check(CLI::Range(0, 2));
   app.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
   app.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
 
@@ -81,6 +88,12 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
 
   auto given = [&](const char* name) { return app.count(name) > 0; };
   windowed.sizeGiven = given("--width") || given("--height");
+  // A person starts at the menu; the bot, captures of a match, chosen teams and a match to
+  // report, record or replay go to a match.
+  const bool matchChosen = given("--team-a") || given("--team-b") || given("--formation") || given("--report") ||
+                           given("--record") || given("--replay");
+  windowed.menu = !windowed.menuView.empty() ||
+                  (!windowed.bot && windowed.screenshot.empty() && windowed.benchmarkFrames == 0 && !matchChosen);
   auto emptyPath = [&](const char* name, const std::string& value) { return given(name) && value.empty(); };
   // A bot plays the match: headless, watched in the window, or captured.
   const bool botPlays = p.headless || windowed.bot || given("--screenshot");
@@ -115,6 +128,14 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
        "--replay plays headless or in the window, not with --screenshot or --benchmark-frames"},
       {[&] { return given("--replay") && given("--record") && p.replay == p.record; },
        "--record and --replay name the same file"},
+      {[&] { return given("--lang") && !given("--screenshot"); },
+       "--lang is for --screenshot (a person chooses the language in the menu)"},
+      {[&] { return given("--menu") && p.headless; }, "--menu cannot be used with --headless"},
+      {[&] {
+         return given("--menu") && (given("--bot") || given("--report") || given("--record") || given("--replay") ||
+                                    given("--frames"));
+       },
+       "--menu opens the menu: not with --bot, --report, --record, --replay or --frames"},
   };
   for (const Rule& r : rules)
     if (r.broken()) {

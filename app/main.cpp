@@ -17,6 +17,13 @@ int main(int argc, char** argv) {
   Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
   Log::StartRunLog(Log::DefaultStateFolder());
   Prefs::Open(options.configDir.empty() ? Prefs::DefaultFolder() : options.configDir);
+  const WindowedOptions& windowed = options.program.windowed;
+  if (!windowed.screenshot.empty()) {
+    // Pictures never change a player's settings.
+    Prefs::SetMemoryOnly(true);
+    if (windowed.lang >= 0) Prefs::SetInt("Lang", windowed.lang);
+    if (windowed.menu) Prefs::SetInt("FTL", 1);  // the view asked for, not the first-run panel
+  }
   if (!options.dataDir.empty()) services::SetGames(std::make_unique<LocalGameServices>(options.dataDir));
   service_settings::SetAdsOffForRun(options.adsOff);
   return RunMatchProgram(options.program, launched);

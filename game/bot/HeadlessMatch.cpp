@@ -22,6 +22,7 @@
 #include "game/bot/TapePlayer.h"
 #include "engine/input/InputTape.h"
 #include "engine/input/PlayerInput.h"
+#include "game/content/HudArt.h"
 #include "game/content/Teams.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
@@ -82,6 +83,8 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   if (GameManager* gm = GameManager::Instance()) {
     gm->TeamAName = session.teamAName;
     gm->TeamBName = session.teamBName;
+    gm->TeamASprite = &art::TeamBadge(session.teamAName);
+    gm->TeamBSprite = &art::TeamBadge(session.teamBName);
     gm->Formation = o.formation;
   }
   Navigation::ResetCrowd();  // a seed replays the same match in any run
@@ -99,6 +102,12 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   session.stats = watcher->AddComponent<MatchStats>();
   session.stats->trace = o.trace;
   return session;
+}
+
+void StartMenu() {
+  if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
+  if (!Scenes::IsRegistered(scenes::kMenu) || !Scenes::IsRegistered(scenes::kMatch)) scenes::RegisterAll();
+  Scenes::LoadNow(scenes::kMenu);
 }
 
 MatchRun::MatchRun(const MatchOptions& o, bool withBot)

@@ -54,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"--screenshot", "a.png", "--when", "halftime", "--frames", "200"}, -1, ""},
         Line{{"--headless", "--replay", "m.rec", "--report", "r.json"}, -1, ""},
         Line{{"--seed", "18446744073709551615"}, -1, ""},
+        Line{{"--menu", "settings", "--screenshot", "m.png", "--lang", "2"}, -1, ""},
+        Line{{"--lang", "1"}, 2, "--lang is for --screenshot"},
+        Line{{"--headless", "--menu", "settings"}, 2, "--menu cannot be used with --headless"},
+        Line{{"--menu", "settings", "--record", "m.rec"}, 2, "--menu opens the menu"},
         // Options that need a mode.
         Line{{"--report", "r.json", "--screenshot", "a.png"}, 2, "--report needs a match played to its end"},
         Line{{"--frames", "10"}, 2, "--frames needs --headless or --bot"},
@@ -99,6 +103,15 @@ TEST(OptionsValues, ReachTheProgram) {
   EXPECT_TRUE(p.match.pressSkip);
   EXPECT_EQ(p.windowed.report, "r.json");
   EXPECT_EQ(p.record, "m.rec");
+
+  EXPECT_FALSE(p.windowed.menu);
+
+  // A person at the window starts at the menu, unless a match is asked for.
+  ProgramOptions person, recorded;
+  ASSERT_EQ(Parse({}, person, err), -1);
+  EXPECT_TRUE(person.program.windowed.menu);
+  ASSERT_EQ(Parse({"--record", "m.rec"}, recorded, err), -1);
+  EXPECT_FALSE(recorded.program.windowed.menu) << "a recording is of a match";
 
   ProgramOptions help;
   EXPECT_EQ(Parse({"--help"}, help, err), 0);
