@@ -54,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"--screenshot", "a.png", "--when", "halftime", "--frames", "200"}, -1, ""},
         Line{{"--headless", "--replay", "m.rec", "--report", "r.json"}, -1, ""},
         Line{{"--seed", "18446744073709551615"}, -1, ""},
-        Line{{"--menu", "settings", "--screenshot", "m.png", "--lang", "2"}, -1, ""},
+        Line{{"--menu", "teams", "--screenshot", "m.png", "--lang", "2"}, -1, ""},
         Line{{"--lang", "1"}, 2, "--lang is for --screenshot"},
-        Line{{"--headless", "--menu", "settings"}, 2, "--menu cannot be used with --headless"},
-        Line{{"--menu", "settings", "--record", "m.rec"}, 2, "--menu opens the menu"},
+        Line{{"--headless", "--menu", "teams"}, 2, "--menu cannot be used with --headless"},
+        Line{{"--menu", "teams", "--record", "m.rec"}, 2, "--menu opens the menu"},
         // Options that need a mode.
         Line{{"--report", "r.json", "--screenshot", "a.png"}, 2, "--report needs a match played to its end"},
         Line{{"--frames", "10"}, 2, "--frames needs --headless or --bot"},
