@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/content/Teams.h"
+#include "game/model/Difficulty.h"
 #include "game/frontend/MenuViews.h"
 
 namespace {
@@ -55,6 +56,9 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   app.add_option("--frames", match.maxFrames, "With the bot playing: stop after this many frames of 0.02 s")
       ->check(CLI::PositiveNumber);
   app.add_flag("--skip", match.pressSkip, "The bot skips the cinematic views");
+  std::string level;
+  app.add_option("--difficulty", level, "The computer's difficulty for this run: easy, normal or hard (default: saved)")
+      ->check(CLI::IsMember({"easy", "normal", "hard"}));
   app.add_flag("--trace", match.trace, "With the bot playing: print the match's events as they happen");
   app.add_option("--report", windowed.report, "Write the match report as JSON to this file once the match is over");
   app.add_option("--record", p.record,
@@ -87,6 +91,7 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   }
 
   auto given = [&](const char* name) { return app.count(name) > 0; };
+  if (!level.empty()) match.difficulty = difficulty::Parse(level).value_or(-1);
   windowed.sizeGiven = given("--width") || given("--height");
   // A person starts at the menu; the bot, captures of a match, chosen teams and a match to
   // report, record or replay go to a match.
@@ -120,10 +125,10 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
       {[&] { return given("--record") && given("--benchmark-frames"); }, "--record cannot be used with --benchmark-frames"},
       {[&] {
          return given("--replay") && (given("--seed") || given("--team-a") || given("--team-b") || given("--formation") ||
-                                      given("--skip") || given("--frames") || given("--bot"));
+                                      given("--skip") || given("--frames") || given("--bot") || given("--difficulty"));
        },
-       "--replay takes the seed, teams, formation, length and player from the recording: drop --seed, --team-a, "
-       "--team-b, --formation, --skip, --frames and --bot"},
+       "--replay takes the seed, teams, formation, difficulty, length and player from the recording: drop --seed, "
+       "--team-a, --team-b, --formation, --difficulty, --skip, --frames and --bot"},
       {[&] { return given("--replay") && (given("--screenshot") || given("--benchmark-frames")); },
        "--replay plays headless or in the window, not with --screenshot or --benchmark-frames"},
       {[&] { return given("--replay") && given("--record") && p.replay == p.record; },

@@ -1,3 +1,4 @@
+#include "game/model/Difficulty.h"
 #include "game/bot/HeadlessMatch.h"
 
 #include <cerrno>
@@ -70,6 +71,7 @@ std::string Describe(const ControlManager* cm, const GameBasicInfo* hub) {
 
 MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   Random::Seed(o.seed);
+  difficulty::SetForRun(o.difficulty);
   if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
   // A caller (a test) may have registered its own variant of a scene.
   if (!Scenes::IsRegistered(scenes::kMenu) || !Scenes::IsRegistered(scenes::kMatch)) scenes::RegisterAll();
@@ -125,6 +127,8 @@ MatchRun::MatchRun(const MatchOptions& o, bool withBot)
     t.Set("team-b", std::to_string(o.teamB));
     t.Set("formation", std::to_string(o.formation));
     t.Set("skip", o.pressSkip ? "1" : "0");
+    // The level this match is played at (the run's choice or the stored one).
+    t.Set("difficulty", difficulty::Name(difficulty::Current()));
     t.Set("player", o.replay ? "replay" : withBot ? "bot" : "person");
     // The screen the controls map pointers on, for a replay without this window.
     const Vec2 screen = PlayerInput::Get().ScreenSize();
@@ -219,6 +223,12 @@ bool OptionsFromTape(const InputTape& tape, MatchOptions& o, std::string* error)
     if (error) *error = "the recording's teams are the same team";
     return false;
   }
+  const std::optional<int> level = difficulty::Parse(tape.Get("difficulty", "normal"));
+  if (!level) {
+    if (error) *error = "the recording has no valid 'difficulty' (" + tape.Get("difficulty") + ")";
+    return false;
+  }
+  o.difficulty = *level;
   o.seed = s;
   o.teamA = static_cast<int>(a);
   o.teamB = static_cast<int>(b);

@@ -26,6 +26,8 @@ struct MatchOptions {
   double watchdogSeconds = 1200.0;
   // 0: play to the result; otherwise stop after this many frames.
   long long maxFrames = 0;
+  // The computer's difficulty for this match (difficulty::Level), or -1 for the stored choice.
+  int difficulty = -1;
   // Keep the player's inputs (the bot's actions, or a person's events in the window)
   // frame by frame on this tape; or play this tape's inputs back in place of a player.
   InputTape* record = nullptr;
