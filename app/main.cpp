@@ -8,9 +8,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/services/LocalGameServices.h"
 #include "game/bot/WindowedMatch.h"
 #include "game/content/Teams.h"
-#include "engine/services/LocalGameServices.h"
+#include "game/frontend/MenuViews.h"
+#include "game/model/Difficulty.h"
 #include "game/services/ServiceSettings.h"
 
 namespace {
@@ -42,6 +44,9 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 4));
   app.add_option("--frames", match.maxFrames, "Headless: stop after this many frames")->check(CLI::PositiveNumber);
   app.add_flag("--skip", match.pressSkip, "The bot skips the cinematic views");
+  std::string level;
+  app.add_option("--difficulty", level, "The computer's difficulty for this run: easy, normal or hard (default: saved)")
+      ->check(CLI::IsMember({"easy", "normal", "hard"}));
   app.add_flag("--trace", match.trace, "Headless: print the match's events as they happen");
   app.add_option("--report", reportPath, "Write the match report as JSON to this file once the match is over");
   app.add_flag("--bot", windowed.bot, "Window: let the bot play your team (to watch a match)");
@@ -61,6 +66,13 @@ int main(int argc, char** argv) {
                  "Folder for the local profile, leaderboard and achievements (default: $ELEVENS_DATA_DIR, else "
                  "$XDG_DATA_HOME/elevens)");
   app.add_flag("--ads-off", adsOff, "No advertisements in this run (the preference AdsOff = 1 does it for good)");
+  std::string views;
+  for (const std::string& v : menuviews::Names()) views += (views.empty() ? "" : ", ") + v;
+  app.add_option("--menu", windowed.menuView, "Window: open the menu at this view (" + views + ")")
+      ->check(CLI::IsMember(menuviews::Names()));
+  CLI::Option* langOpt =
+      app.add_option("--lang", windowed.lang, "Screenshot: language 0 English, 1 Hindi, 2 Bangla (nothing is stored)")
+          ->check(CLI::Range(0, 2));
   app.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
   app.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
 
@@ -69,14 +81,30 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  if (!level.empty()) match.difficulty = *difficulty::Parse(level);
   if (match.teamA == match.teamB) {
     std::cerr << "elevens: --team-a and --team-b must be different teams\n";
+    return 2;
+  }
+
+  if (langOpt->count() > 0 && windowed.screenshot.empty()) {
+    std::cerr << "elevens: --lang is for --screenshot (a person chooses the language in the menu)\n";
     return 2;
   }
 
   Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
   Log::StartRunLog(Log::DefaultStateFolder());
   Prefs::Open(configDir.empty() ? Prefs::DefaultFolder() : configDir);
+  // A person starts at the menu; the bot, captures of a match and chosen teams go to a match.
+  const bool matchChosen = app.count("--team-a") + app.count("--team-b") + app.count("--formation") > 0;
+  windowed.menu = !windowed.menuView.empty() ||
+                  (!windowed.bot && windowed.screenshot.empty() && windowed.benchmarkFrames == 0 && !matchChosen);
+  if (!windowed.screenshot.empty()) {
+    // Pictures never change a player's settings.
+    Prefs::SetMemoryOnly(true);
+    if (windowed.lang >= 0) Prefs::SetInt("Lang", windowed.lang);
+    if (windowed.menu) Prefs::SetInt("FTL", 1);  // the view asked for, not the first-run panel
+  }
   if (!dataDir.empty()) services::SetGames(std::make_unique<LocalGameServices>(dataDir));
   service_settings::SetAdsOffForRun(adsOff);
 

@@ -1,22 +1,24 @@
 #include "game/bot/HeadlessMatch.h"
+#include "game/model/Difficulty.h"
 
 #include <chrono>
 #include <cstdio>
 #include <sstream>
 
-#include "engine/services/AdService.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Sound.h"
-#include "engine/nav/Navigation.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/services/AdService.h"
 #include "game/ball/FootBallScript.h"
 #include "game/bot/InputBot.h"
+#include "game/content/HudArt.h"
 #include "game/content/Teams.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
@@ -64,6 +66,7 @@ std::string Describe(const ControlManager* cm, const GameBasicInfo* hub) {
 
 MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   Random::Seed(o.seed);
+  difficulty::SetForRun(o.difficulty);
   if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
   // A caller (a test) may have registered its own variant of a scene.
   if (!Scenes::IsRegistered(scenes::kMenu) || !Scenes::IsRegistered(scenes::kMatch)) scenes::RegisterAll();
@@ -77,6 +80,8 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   if (GameManager* gm = GameManager::Instance()) {
     gm->TeamAName = session.teamAName;
     gm->TeamBName = session.teamBName;
+    gm->TeamASprite = &art::TeamBadge(session.teamAName);
+    gm->TeamBSprite = &art::TeamBadge(session.teamBName);
     gm->Formation = o.formation;
   }
   Navigation::ResetCrowd();  // a seed replays the same match in any run
@@ -91,6 +96,12 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   session.stats = watcher->AddComponent<MatchStats>();
   session.stats->trace = o.trace;
   return session;
+}
+
+void StartMenu() {
+  if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
+  if (!Scenes::IsRegistered(scenes::kMenu) || !Scenes::IsRegistered(scenes::kMatch)) scenes::RegisterAll();
+  Scenes::LoadNow(scenes::kMenu);
 }
 
 MatchRun::MatchRun(const MatchOptions& o, bool withBot)

@@ -24,6 +24,8 @@ struct MatchOptions {
   double watchdogSeconds = 1200.0;
   // 0: play to the result; otherwise stop after this many frames.
   long long maxFrames = 0;
+  // The computer's difficulty for this match (difficulty::Level), or -1 for the stored choice.
+  int difficulty = -1;
 };
 
 struct MatchReport {
@@ -58,6 +60,10 @@ struct MatchSession {
 // and the statistics beside it. The world must be empty. Shared by the headless run, the
 // windowed game and the tests.
 MatchSession StartMatch(const MatchOptions& options, bool withBot = true);
+
+// Registers the scenes if needed and loads the menu, as the game starts. The world must
+// be empty.
+void StartMenu();
 
 // One match from its kick-off to its result, one simulation frame at a time; the
 // headless run and the windowed game both drive it. The world must be empty.
