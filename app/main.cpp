@@ -8,6 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/services/LocalGameServices.h"
+#include "game/bot/WindowedMatch.h"
+#include "game/content/Teams.h"
+#include "game/frontend/MenuViews.h"
+#include "game/model/Difficulty.h"
 #include "game/services/ServiceSettings.h"
 
 int main(int argc, char** argv) {

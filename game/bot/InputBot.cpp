@@ -11,6 +11,7 @@
 #include "game/bot/TapePlayer.h"
 #include "game/match/ControlManager.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 
 namespace {
 constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
@@ -86,7 +87,7 @@ Node* InputBot::Current() const {
 Vec3 InputBot::AttackGoal() const {
   // We defend the end our goalkeeper stands at.
   const float own = keeperA_ && keeperA_->Position().z < 0.0f ? -1.0f : 1.0f;
-  return {0.0f, 0.0f, -own * match::kGoalLineZ};
+  return {0.0f, 0.0f, -own * layout::kGoalLineZ};
 }
 
 Node* InputBot::OpponentNear(const Vec3& at, float radius) const {
