@@ -25,6 +25,7 @@
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/MatchFeedback.h"
 #include "engine/ui/MiniMap.h"
@@ -142,7 +143,7 @@ class MatchInput : public EngineTest {
     for (int i = 0; i < 600 && hub->TeamBGoalCount == before; ++i) {
       // A roll from 2 in front of the line, tried again every second until it goes in.
       if (i % 50 == 0 && !ball->Parent() && !ball->GetComponent<FootBallScript>()->active) {
-        ball->SetPosition({0.0f, 2.0f, sz * (match::kGoalLineZ - 2.0f)});
+        ball->SetPosition({0.0f, 2.0f, sz * (layout::kGoalLineZ - 2.0f)});
         ball->GetComponent<RigidBody>()->SetVelocity({0.0f, 0.0f, sz * 25.0f});
       }
       Frames(1);

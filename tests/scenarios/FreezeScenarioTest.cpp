@@ -10,6 +10,7 @@
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/support/TestSupport.h"
@@ -64,7 +65,7 @@ struct Freeze : EngineTest {
     ball->GetNode()->SetParent(nullptr);
     ball->ReadyToPlay();
     ball->OnTouch = lastTouch;
-    ball->GetNode()->SetPosition({match::kSideLineX + 1.0f, 0.85f, 20.0f});
+    ball->GetNode()->SetPosition({layout::kSideLineX + 1.0f, 0.85f, 20.0f});
   }
   PlayerScript* InHands() const {
     PlayerScript* p = Holder();
@@ -135,7 +136,7 @@ TEST_F(Freeze, ComputerTakesTheThrowInAfterAnUntouchedOrDoubleExit) {
     Until([] { return false; }, 2.0);
     Node* b = ball->GetNode();
     b->SetParent(nullptr);
-    b->SetPosition({match::kSideLineX - 0.5f, 0.85f, -30.0f});
+    b->SetPosition({layout::kSideLineX - 0.5f, 0.85f, -30.0f});
     ball->ReadyToPlay();
     b->GetComponent<RigidBody>()->SetVelocity({20.0f, 0.0f, 0.0f});
     ball->OnTouch = twice ? match::kTeamA : 0;
@@ -179,7 +180,7 @@ TEST_F(Freeze, PressChargingAtAnExitIsDropped) {
   Node* b = ball->GetNode();
   const float own = hub->Team2Side != 0 ? -1.0f : 1.0f;
   b->SetParent(nullptr);
-  b->SetPosition({30.0f, 0.85f, own * (match::kGoalLineZ - 0.5f)});
+  b->SetPosition({30.0f, 0.85f, own * (layout::kGoalLineZ - 0.5f)});
   ball->ReadyToPlay();
   b->GetComponent<RigidBody>()->SetVelocity({0.0f, 0.0f, own * 20.0f});
   ball->OnTouch = match::kTeamB;
@@ -283,7 +284,7 @@ TEST_P(TakerShortOfTheSpot, TakesTheRestart) {
 
 INSTANTIATE_TEST_SUITE_P(
     GoalKickAndThrowIn, TakerShortOfTheSpot,
-    ::testing::Values(ShortOfSpot{"goal kick", {25.0f, 0.85f, match::kGoalLineZ + 1.0f}, {}, {0.0f, 0.0f, 0.7f}},
-                      ShortOfSpot{"throw-in", {match::kSideLineX - 0.5f, 0.85f, 30.0f}, {20.0f, 0.0f, 0.0f},
+    ::testing::Values(ShortOfSpot{"goal kick", {25.0f, 0.85f, layout::kGoalLineZ + 1.0f}, {}, {0.0f, 0.0f, 0.7f}},
+                      ShortOfSpot{"throw-in", {layout::kSideLineX - 0.5f, 0.85f, 30.0f}, {20.0f, 0.0f, 0.0f},
                                   {-0.7f, 0.0f, 0.0f}}));
 }  // namespace
