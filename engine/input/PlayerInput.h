@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
+#include "engine/input/InputTape.h"
 #include "engine/ui/Canvas.h"
 
 union SDL_Event;
@@ -46,12 +47,32 @@ class PlayerInput final : public System {
   // a recording); the frame-time and help overlays still answer their keys.
   void SetLive(bool on) { live_ = on; }
   bool Live() const { return live_; }
+  // While InputTape has a tape recording, every event the controls handle (and every
+  // change of the screen size) goes on it: channel 'w' when it came from the window
+  // before the frame's input roll-over, 'p' when this system pumped it. Replay plays
+  // such a tape's events back at the same points of their frames instead of live ones
+  // (null: live again).
+  void Replay(const InputTape* tape);
+  Vec2 ScreenSize() const { return screen_; }
+  // An event as a line of text and back; an empty line for events the controls ignore.
+  static std::string EventText(const SDL_Event& e);
+  static bool EventFromText(const std::string& text, SDL_Event& e);
   // Forgets held keys, pointers, the pad's stick, the bindings and the overlays without
   // releasing anything, and takes the first settings again (live included). Open pads stay open.
   void Reset() override;
 
   // Buttons held through a key or pad button right now (for the pressed look).
   bool HeldByKey(const Node* buttonNode) const;
+
+  // Menus: arrows, the d-pad and the pad's stick move a focus between the buttons on
+  // show, Enter, Space and pad A press the focused one, and the mouse hovering over a
+  // button focuses it. Off for play (the arrows steer then); SetBindings turns it off.
+  void SetNavigation(bool on);
+  bool Navigation() const { return navigation_; }
+  // The focused button's node, or null; never a button that is not on show.
+  Node* Focused();
+  // Whether the focus should be drawn: it came from keys, the pad or the hovering mouse.
+  bool FocusVisible() const { return focusVisible_; }
   int OpenPads() const { return static_cast<int>(pads_.size()); }
   // What the player last pressed with: the screen (finger or mouse), keys, or a pad.
   enum class Device { Pointer, Keys, Pad };
@@ -77,6 +98,9 @@ class PlayerInput final : public System {
     Ref<Node> buttonNode;
     bool named = false;
   };
+  friend class ReplayFeeder;
+  void Handle(const SDL_Event& e);
+  void Feed(char channel);
   void PointerDown(int64_t id, Vec2 at);
   void PointerMove(int64_t id, Vec2 at);
   void PointerUp(int64_t id, Vec2 at);
@@ -87,6 +111,15 @@ class PlayerInput final : public System {
   void ApplyAxes();
   void FocusLost();
   void ReleaseAll();
+  // Focus navigation.
+  bool NavigationKey(int scancode, bool down);
+  bool NavigationPad(int padButton, bool down, int64_t source);
+  void Move(Vec2 direction);
+  void Step(int direction);
+  void PressFocused(int64_t source);
+  void ReleaseFocused(int64_t source);
+  void Hover(Vec2 at);
+  std::vector<Node*> Focusable();
   Vec2 MouseToCanvas(float x, float y) const;
 
   static constexpr Vec2 kDefaultScreen{1920.0f, 1080.0f};
@@ -99,6 +132,15 @@ class PlayerInput final : public System {
   std::unordered_map<int, void*> pads_;  // instance id -> SDL_GameController*
   std::vector<UiItem> items_;
   bool pumpEvents_ = false;
+  bool pumping_ = false;
   Device lastDevice_ = Device::Pointer;
+  bool navigation_ = false;
+  bool focusVisible_ = false;
+  Ref<Node> focus_;
+  Ref<Node> focusPressed_;  // pressed by a key or pad button, clicked when it comes up
+  int64_t focusSource_ = 0;
+  int stickX_ = 0, stickY_ = 0;  // the pad stick's last direction in menus (-1, 0, 1)
   bool live_ = true;
+  const InputTape* replay_ = nullptr;
+  std::vector<InputTape::Reader> readers_;  // 'w' and 'p'
 };

@@ -13,8 +13,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
 #include "engine/text/Font.h"
-#include "engine/ui/Canvas.h"
 #include "engine/text/FontFiles.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Overlays.h"
 
 class Sprite;
@@ -60,6 +60,7 @@ class UiRenderer final : public System {
   void Disc(Vec2 centre, float radius, const Vec4& c, bool ring);
   void DrawText(const Font* font, const std::string& s, float pixelSize, const UiRect& r, int align, const Vec4& c);
   void DrawItem(const UiItem& item);
+  void DrawFocus();  // the ring round the button keys and the pad would press
   void DrawJoystick();
   void DrawOverlays();
   unsigned SpriteTexture(const Sprite* s);

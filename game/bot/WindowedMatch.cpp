@@ -9,17 +9,23 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/app/SystemLocale.h"
-#include "engine/render/Window.h"
-#include "engine/render/WindowMemory.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/core/OutputFile.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputTape.h"
 #include "engine/input/PlayerInput.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowMemory.h"
 #include "engine/uidraw/UiRenderer.h"
 #include "game/content/MatchView.h"
+#include "game/content/MenuView.h"
+#include "game/frontend/MenuViews.h"
+#include "game/frontend/UIManager.h"
 #include "game/icon/AppIcon.h"
 #include "game/localization/FirstRunLanguage.h"
 #include "game/match/ControlManager.h"
@@ -95,6 +101,58 @@ int TakeScreenshot(const WindowedOptions& w, MatchRun& run) {
   return 0;
 }
 
+UIManager* MenuManager() {
+  Node* n = Node::Find("UIManager");
+  return n ? n->GetComponent<UIManager>() : nullptr;
+}
+
+// Opens the menu view, lets it settle for a second (the board's move, the models' idle),
+// then draws and writes that frame.
+int TakeMenuScreenshot(const WindowedOptions& w) {
+  Application::Simulate(Application::kFrameTime);  // the menu's first frame
+  UIManager* ui = MenuManager();
+  if (!ui || !menuviews::Open(w.menuView, *ui)) {
+    std::cerr << "elevens: no menu view " << w.menuView << "\n";
+    return 1;
+  }
+  for (int i = 0; i < 50; ++i) Application::Simulate(Application::kFrameTime);
+  Application::Draw();
+  std::vector<unsigned char> rgba;
+  int width = 0, height = 0;
+  if (!Window::ReadPixels(rgba, width, height)) {
+    std::cerr << "elevens: could not read the frame back for the screenshot\n";
+    return 1;
+  }
+  std::string error;
+  if (!WritePng(w.screenshot, rgba, width, height, &error)) {
+    std::cerr << "elevens: could not write the screenshot to " << w.screenshot << ": " << error << "\n";
+    return 1;
+  }
+  Window::Present();
+  std::printf("screenshot %s: %dx%d of the menu view %s in language %d\n", w.screenshot.c_str(), width, height,
+              w.menuView.c_str(), Prefs::GetInt("Lang"));
+  return 0;
+}
+
+// The game from its menu, at the fixed simulation rate, until the window closes or the
+// quit button is pressed.
+int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
+  bool first = true;
+  if (!w.menuView.empty()) {
+    Application::Simulate(Application::kFrameTime);
+    if (UIManager* ui = MenuManager()) menuviews::Open(w.menuView, *ui);
+  }
+  Window::RunLoop(Application::kFrameTime, [&] {
+    Application::Simulate(Application::kFrameTime);
+    if (first) {
+      first = false;
+      Log::Debug("First menu frame after " + std::to_string(Seconds(launched)) + " s");
+    }
+    return true;
+  });
+  return 0;
+}
+
 // Simulates and renders frames as fast as they come and reports the rate (median of
 // blocks of 60).
 void Benchmark(long long frames, double firstFrameSeconds) {
@@ -136,8 +194,9 @@ int Play(const MatchOptions& match, const WindowedOptions& w, MatchRun& run, Clo
       Application::Simulate(Application::kFrameTime);
     } else if (!run.Advance()) {
       finish();
-      // Watched to a frame limit: that is the whole run.
-      if (w.bot && match.maxFrames > 0) return false;
+      // Watched to a frame limit, or a replay at the end of its recording: that is the
+      // whole run.
+      if ((w.bot && match.maxFrames > 0) || match.replay) return false;
     }
     if (first) {
       first = false;
@@ -166,10 +225,36 @@ bool WriteReport(const std::string& path, const MatchReport& report) {
   return true;
 }
 
+int RunMatchProgram(const MatchProgram& p, Clock::time_point launched) {
+  MatchOptions match = p.match;
+  InputTape replay, record;
+  std::string error;
+  if (!p.replay.empty()) {
+    if (!replay.Load(p.replay, &error) || !OptionsFromTape(replay, match, &error)) {
+      std::cerr << "elevens: cannot replay " << p.replay << ": " << error << "\n";
+      return 1;
+    }
+    match.trace = p.match.trace;
+  }
+  if (!p.record.empty()) match.record = &record;
+  WindowedOptions w = p.windowed;
+  int rc = p.headless ? RunHeadless(match, w.report) : RunWindowed(match, w, launched);
+  if (!p.record.empty()) {
+    if (!record.Save(p.record, &error)) {
+      std::cerr << "elevens: could not write the recording to " << p.record << ": " << error << "\n";
+      if (rc == 0) rc = 1;
+    } else {
+      std::printf("recorded %lld frames of inputs in %s\n", record.Frames(), p.record.c_str());
+    }
+  }
+  return rc;
+}
+
 int RunHeadless(const MatchOptions& match, const std::string& reportPath) {
   const MatchReport report = PlayHeadlessMatch(match);
   std::printf("%s\n", report.Summary().c_str());
   if (!reportPath.empty() && !WriteReport(reportPath, report)) return 1;
+  // A replay ends where its recording ended, finished or not.
   return report.finished || match.maxFrames > 0 ? 0 : 3;
 }
 
@@ -196,28 +281,44 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   int rc = 0;
   {
     auto view = std::make_unique<MatchView>();
+    auto menuView = std::make_unique<MenuView>();
     Application::Shutdown();
     AnimationSystem::SetPosesNeeded(true);
-    MatchOptions o = match;
-    if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
-    const bool bot = w.bot || offline;
-    // A person may pause for as long as they like; only a watched match has a watchdog.
-    if (!bot) o.watchdogSeconds = 0.0;
-    // Watched or captured, the bot alone plays: the window's keys, mouse and focus changes
-    // stay out of the match, which then plays as it does headless.
-    PlayerInput::Get().SetLive(!bot);
-    MatchRun run(o, bot);
-    if (!w.screenshot.empty()) {
-      rc = TakeScreenshot(w, run);
-    } else if (w.benchmarkFrames > 0) {
-      Application::Step(Application::kFrameTime);
-      Window::Present();
-      Benchmark(w.benchmarkFrames, Seconds(launched));
+    if (w.menu) {
+      if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
+      StartMenu();
+      if (!w.screenshot.empty()) {
+        rc = TakeMenuScreenshot(w);
+      } else if (w.benchmarkFrames > 0) {
+        Application::Step(Application::kFrameTime);
+        Window::Present();
+        Benchmark(w.benchmarkFrames, Seconds(launched));
+      } else {
+        rc = PlayFromMenu(w, launched);
+      }
+      Application::Shutdown();
     } else {
-      rc = Play(o, w, run, launched);
+      MatchOptions o = match;
+      if (!offline && !o.replay) first_run::ChooseLanguage(system_locale::PreferredLanguages());
+      const bool bot = (w.bot || offline) && !o.replay;
+      // A person may pause for as long as they like; only a watched match has a watchdog.
+      if (!bot) o.watchdogSeconds = 0.0;
+      // Watched, captured or replayed, the window's keys, mouse and focus changes stay out
+      // of the match, which then plays as it does headless.
+      PlayerInput::Get().SetLive(!bot && !o.replay);
+      MatchRun run(o, bot);
+      if (!w.screenshot.empty()) {
+        rc = TakeScreenshot(w, run);
+      } else if (w.benchmarkFrames > 0) {
+        Application::Step(Application::kFrameTime);
+        Window::Present();
+        Benchmark(w.benchmarkFrames, Seconds(launched));
+      } else {
+        rc = Play(o, w, run, launched);
+      }
+      Application::Shutdown();
+      PlayerInput::Get().SetLive(true);
     }
-    Application::Shutdown();
-    PlayerInput::Get().SetLive(true);
   }
   if (!offline) window_memory::Remember(Window::Place());
   Renderer::Shutdown();

@@ -67,8 +67,6 @@ MatchView::MatchView() {
   ring_ = Renderer::Upload(pitchmesh::Ring(2.0f, 2.7f, {1.0f, 0.85f, 0.1f, 0.9f}));
   crowdFull_ = pitchmesh::Crowd(false);
   crowdHalf_ = pitchmesh::Crowd(true);
-  Renderer::SetSun({0.35f, -0.85f, 0.40f}, {1.0f, 0.96f, 0.88f}, 0.55f);
-  Renderer::SetShadowArea({0.0f, 0.0f, 0.0f}, 150.0f);
   World::Get().AddSystem(this);
 }
 
@@ -202,22 +200,18 @@ void MatchView::Render() {
   if (!Renderer::Ready() || !drawing_) return;
   if (bound_ && !ballNode_) Unbind();
   if (!bound_) Bind();
+  if (!bound_) return;  // no match loaded (the menu draws itself)
+  // The menu shares the renderer and lights its own way.
+  Renderer::SetSky({0.22f, 0.45f, 0.85f}, {0.72f, 0.83f, 0.95f}, {0.30f, 0.32f, 0.30f});
+  Renderer::SetSun({0.35f, -0.85f, 0.40f}, {1.0f, 0.96f, 0.88f}, 0.55f);
+  Renderer::SetShadowArea({0.0f, 0.0f, 0.0f}, 150.0f);
   int w = Window::PixelWidth(), h = Window::PixelHeight();
   if (w <= 0 || h <= 0) w = 1280, h = 720;
   view_ = MakeView(w, h);
   Renderer::BeginFrame(view_, w, h);
 
-  const Instance identity;
-  const DrawFlags receiver{false, true, false, false};
-  Renderer::Draw(ground_, identity, receiver);
-  Renderer::Draw(markings_, identity, receiver);
-  Renderer::Draw(stands_, identity, receiver);
-  Renderer::Draw(boards_, identity);
-  Renderer::Draw(goals_, identity);
-  Renderer::Draw(nets_, identity, {false, false, true, true});
-  const auto& crowd = Renderer::ActiveQuality() == 0 ? crowdHalf_ : crowdFull_;
-  Renderer::Draw(spectator_, crowd.data(), static_cast<int>(crowd.size()), {false, false, false, false});
-
+  // Opaque meshes go nearest and smallest first: software GL then skips the shading of
+  // whatever they hide (the stands behind the crowd, the ground under the stands).
   scratch_.clear();
   const Texture* kitTexture[2] = {nullptr, nullptr};
   for (auto& k : kits_) k.Clear();
@@ -236,6 +230,17 @@ void MatchView::Render() {
     Mat4 m = glm::translate(Mat4(1.0f), ball->Position()) * glm::mat4_cast(ball->Rotation());
     Renderer::Draw(ball_, {glm::scale(m, Vec3(0.85f)), Vec4(1.0f)});
   }
+
+  const Instance identity;
+  const DrawFlags receiver{false, true, false, false};
+  Renderer::Draw(goals_, identity);
+  Renderer::Draw(nets_, identity, {false, false, true, true});
+  Renderer::Draw(boards_, identity);
+  const auto& crowd = Renderer::ActiveQuality() == 0 ? crowdHalf_ : crowdFull_;
+  Renderer::Draw(spectator_, crowd.data(), static_cast<int>(crowd.size()), {false, false, false, false});
+  Renderer::Draw(stands_, identity, receiver);
+  Renderer::Draw(markings_, identity, receiver);
+  Renderer::Draw(ground_, identity, receiver);
 
   const auto* cm = dynamic_cast<const ControlManager*>(controls_.Get());
   if (Node* ind = indicator_.Get(); ind && ind->ActiveInHierarchy() && cm && cm->currPlayer) {
