@@ -76,6 +76,10 @@ class PlayerScript : public Component {
   Node* ThrowInToWhom = nullptr;
   bool chase = false;
   float runningDifficulty = 16.0f;
+  // The difficulty level's say over a computer footballer (1 for the user's side): its
+  // delays before passing and shooting, and how far from goal it starts to shoot.
+  float reactionScale = 1.0f;
+  float shootRangeScale = 1.0f;
   bool celebration = false;
   bool IamREspGoalCOr = false;
   bool prep_thro_in = false;
@@ -97,6 +101,8 @@ class PlayerScript : public Component {
   void ResetMatch();
   void ResetPlayerData();
   void ResetDelay();
+  // Still waiting, after a reset, for the right to take the ball again.
+  bool ResetPending() const { return IsCallPending("ResetDelay"); }
   void CelebrationOver();
   void SetGoalPost();
   Node* GoalPost(int team);
@@ -144,6 +150,8 @@ class PlayerScript : public Component {
   // The node the carried ball hangs from: second child of the root's first child.
   Node* BallHolder() const;
   bool HolderHoldsBall() const;
+  // The ball lies in this footballer's hands, for his throw-in.
+  bool HandHoldsBall() const;
 
  private:
   static constexpr float kStandingSpeed = 0.05f;  // agent speeds below this count as standing
@@ -162,6 +170,7 @@ class PlayerScript : public Component {
   void SetBallCollider(bool on);
   int MySide() const;
   float RefDistance(const Vec3& ref) const;
+  bool OnSpot(const Vec3& spot) const;
   void AttackPush(const Vec3& ref);
   void DefencePull(const Vec3& ref);
   void AIInit();
@@ -172,4 +181,5 @@ class PlayerScript : public Component {
   void AICorner();
   void AIGoalKick();
   bool subscribed_ = false;
+  bool preparing_ = false;  // a strike is being prepared (the gauge is up, drawn or not)
 };

@@ -29,15 +29,16 @@
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/match/GameManager.h"
+#include "game/model/Difficulty.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
-#include "game/scenes/MatchAudio.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MatchAudio.h"
 #include "game/scenes/MatchHud.h"
-#include "game/scenes/MatchLayout.h"
 #include "game/scenes/MatchNav.h"
 
 namespace scenes {
@@ -77,7 +78,7 @@ void BuildNavigation() {
 
 // One goal: posts, crossbar and net as solids, the mouth trigger and the net trigger.
 Node* BuildGoal(Scene& s, float sz, const char* mouthName) {
-  const float line = sz * match::kGoalLineZ;
+  const float line = sz * layout::kGoalLineZ;
   const float w = layout::kGoalHalfWidth, h = layout::kGoalHeight, depth = layout::kNetDepth;
   Node* goal = s.CreateNode(sz > 0 ? "GoalFrameA" : "GoalFrameB");
   Box(s, "Post", goal, {-w - 0.25f, h * 0.5f, line}, {0.5f, h, 0.5f});
@@ -87,9 +88,9 @@ Node* BuildGoal(Scene& s, float sz, const char* mouthName) {
   Box(s, "NetSide", goal, {-w - 0.5f, h * 0.5f, line + sz * depth * 0.5f}, {0.5f, h, depth});
   Box(s, "NetSide", goal, {w + 0.5f, h * 0.5f, line + sz * depth * 0.5f}, {0.5f, h, depth});
   Box(s, "NetRoof", goal, {0.0f, h + 0.25f, line + sz * depth * 0.5f}, {2 * w + 1.0f, 0.5f, depth});
-  // The mouth reaches 2.5 in front of the line and deep into the net, so even a fast
-  // shot (3 units a step) is inside it on some step before its centre passes z = 122.
-  Box(s, mouthName, goal, {0.0f, h * 0.5f, line + sz * 2.0f}, {2 * w, h, 9.0f}, true);
+  // The mouth behind the line, for whoever looks it up; the ball counts a goal by its own
+  // path across the line, not by this box.
+  Box(s, mouthName, goal, {0.0f, h * 0.5f, line + sz * depth * 0.5f}, {2 * w, h, depth}, true);
   Box(s, "goal", goal, {0.0f, h * 0.5f, line + sz * (depth - 0.6f)}, {2 * w, h, 1.0f}, true);
   return goal;
 }
@@ -104,7 +105,7 @@ PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int si
   Node* rig = s.CreateNode("Rig", root);
   s.CreateNode("Feet", rig);
   Node* holder = s.CreateNode("BallHolder", rig);
-  holder->SetLocalPosition({0.0f, match::kBallRestHeight, 1.9f});
+  holder->SetLocalPosition({0.0f, layout::kBallRestHeight, 1.9f});
   holder->AddComponent<Animator>()->SetController(std::make_unique<DribbleController>());
 
   // Second child: the character model, twice the skeleton's size (a footballer is 4 tall).
@@ -157,6 +158,16 @@ PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int si
   p->playeID = id;
   p->FinalMoveSpeed = 10.0f;
   p->FinalRunSpeed = 16.0f;
+  if (team == match::kTeamB) {
+    // The computer's side plays at the chosen difficulty.
+    const difficulty::Scales k = difficulty::ScalesOf(difficulty::Current());
+    p->FinalMoveSpeed *= k.speed;
+    p->FinalRunSpeed *= k.speed;
+    p->runningDifficulty *= k.speed;
+    p->reactionScale = k.delay;
+    p->shootRangeScale = k.shootRange;
+    agent->speed *= k.speed;
+  }
   p->myHand = hand;
   return p;
 }
@@ -181,10 +192,15 @@ void BuildMatch(Scene& scene) {
   // Boards around the pitch keep a ball that leaves it inside the walkable area, so every
   // restart spot can be reached by its taker.
   Node* boards = scene.CreateNode("Boards");
-  Box(scene, "BoardLeft", boards, {-80.0f, 20.0f, 0.0f}, {1.0f, 40.0f, 262.0f});
-  Box(scene, "BoardRight", boards, {80.0f, 20.0f, 0.0f}, {1.0f, 40.0f, 262.0f});
-  Box(scene, "BoardNear", boards, {0.0f, 20.0f, -130.0f}, {162.0f, 40.0f, 1.0f});
-  Box(scene, "BoardFar", boards, {0.0f, 20.0f, 130.0f}, {162.0f, 40.0f, 1.0f});
+  {
+    using namespace layout;
+    const float y = kBoardHeight * 0.5f, t = kBoardThickness;
+    const Vec3 alongZ{t, kBoardHeight, 2.0f * (kBoardZ + t)}, alongX{2.0f * (kBoardX + t), kBoardHeight, t};
+    Box(scene, "BoardLeft", boards, {-kBoardX, y, 0.0f}, alongZ);
+    Box(scene, "BoardRight", boards, {kBoardX, y, 0.0f}, alongZ);
+    Box(scene, "BoardNear", boards, {0.0f, y, -kBoardZ}, alongX);
+    Box(scene, "BoardFar", boards, {0.0f, y, kBoardZ}, alongX);
+  }
   BuildGoal(scene, 1.0f, "goalA");
   BuildGoal(scene, -1.0f, "goalB");
   Node* goalA = scene.CreateNode("GoalPostA");
@@ -210,7 +226,7 @@ void BuildMatch(Scene& scene) {
   sound->audiosource->volume = 0.5f;
   auto* audio = scene.CreateNode("MatchAudio")->AddComponent<MatchAudio>();
   audio->effects = audio->GetNode()->AddComponent<SoundSource>();
-  audio->effects->volume = 0.7f;
+  audio->effects->volume = 0.55f;
   audio->murmur = scene.CreateNode("CrowdMurmur", crowd)->AddComponent<SoundSource>();
   audio->murmur->clip = &MatchSounds().crowdMurmur;
   audio->murmur->volume = 0.25f;
@@ -232,7 +248,7 @@ void BuildMatch(Scene& scene) {
   // The ball.
   Node* ballNode = scene.CreateNode("Ball");
   ballNode->tag = "ball";
-  ballNode->SetPosition({0.0f, match::kBallRestHeight, 0.0f});
+  ballNode->SetPosition({0.0f, layout::kBallRestHeight, 0.0f});
   auto* rb = ballNode->AddComponent<RigidBody>();
   rb->mass = ball::kMass;
   rb->angularDrag = ball::kAngularDrag;

@@ -7,27 +7,28 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Prefs.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/input/PlayerInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/ball/FootBallScript.h"
 #include "game/bot/HeadlessMatch.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
+#include "game/model/Difficulty.h"
+#include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/GameScenes.h"
-#include "game/model/Match.h"
 #include "game/scenes/MatchAudio.h"
-#include "game/scenes/MatchLayout.h"
 #include "game/scenes/MatchFeedback.h"
-#include "engine/audio/Sound.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -161,10 +162,12 @@ INSTANTIATE_TEST_SUITE_P(BothTeamsAllFormations, KickOffs,
 TEST_F(Match, GoalThenWalkBackAndTheTwentyFirstArrivalStartsTheKickOff) {
   Start();
   ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
-  // Put the ball into the +z goal mouth: team 2 (side 1) scores there.
+  Until([] { return false; }, 2.0);  // the kick-off pass's push is spent
+  // Roll the ball over the +z goal line: team 2 (side 1) scores there.
   ball->GetNode()->SetParent(nullptr);
+  ball->GetNode()->SetPosition({0.0f, 2.0f, 119.0f});
   ball->ReadyToPlay();
-  ball->GetNode()->SetPosition({0.0f, 2.0f, 121.0f});
+  ball->GetNode()->GetComponent<RigidBody>()->SetVelocity({0.0f, 0.0f, 25.0f});
   ASSERT_TRUE(Until([&] { return hub->TeamBGoalCount == 1; }, 1.0));
   const double goalAt = Time::Now();
   EXPECT_EQ(hub->whoseTurn, 1);
@@ -305,7 +308,7 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
   b->SetParent(nullptr);
   ball->ReadyToPlay();
   auto* rb = b->GetComponent<RigidBody>();
-  b->SetPosition({layout::kGoalHalfWidth + 0.25f, 2.0f, match::kGoalLineZ - 6.0f});
+  b->SetPosition({layout::kGoalHalfWidth + 0.25f, 2.0f, layout::kGoalLineZ - 6.0f});
   rb->SetVelocity({0.0f, 0.0f, 25.0f});
   const size_t before = plays("post").size();
   Until([] { return false; }, 0.5);
@@ -313,13 +316,60 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
 
   // The crowd rises with the ball near a goal and settles away from it.
   auto* audio = Node::Find("MatchAudio")->GetComponent<MatchAudio>();
-  EXPECT_GT(MatchAudio::NearGoal({0.0f, 0.0f, match::kGoalLineZ - 5.0f}), 0.7f);
+  EXPECT_GT(MatchAudio::NearGoal({0.0f, 0.0f, layout::kGoalLineZ - 5.0f}), 0.7f);
   EXPECT_EQ(MatchAudio::NearGoal({0.0f, 0.0f, 0.0f}), 0.0f);
   EXPECT_GT(audio->Excitement(), 0.25f) << "half a second with the ball at the goal";
   bool louder = false;
   for (const SoundCall& c : Sound::Calls())
     louder |= c.kind == SoundCall::Kind::Volume && c.clip == "crowd_excited" && c.volume > 0.1f;
   EXPECT_TRUE(louder);
+}
+
+TEST_F(Match, TheDifficultyScalesTheComputersFootballersOnly) {
+  struct Case {
+    int level;  // -1: from the stored preference
+    int stored;
+    int expect;
+  };
+  const Case cases[] = {{difficulty::Easy, -1, difficulty::Easy}, {difficulty::Hard, difficulty::Easy, difficulty::Hard},
+                        {-1, difficulty::Hard, difficulty::Hard}, {-1, -1, difficulty::Normal},
+                        {-1, 7, difficulty::Normal}};
+  float lastSpeed = 0.0f, lastDelay = 1e9f, lastRange = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", stored " + std::to_string(c.stored));
+    Application::Shutdown();
+    if (c.stored < 0)
+      Prefs::DeleteKey(difficulty::kPrefKey);
+    else
+      Prefs::SetInt(difficulty::kPrefKey, c.stored);
+    MatchOptions o;
+    o.difficulty = c.level;
+    Start(o);
+    EXPECT_EQ(difficulty::Current(), c.expect);
+    const difficulty::Scales k = difficulty::ScalesOf(c.expect);
+    for (int i = 0; i < 11; ++i) {
+      const auto* a = Node::Find("TeamA_" + std::to_string(i))->GetComponent<PlayerScript>();
+      const auto* b = Node::Find("TeamB_" + std::to_string(i))->GetComponent<PlayerScript>();
+      EXPECT_EQ(a->FinalRunSpeed, 16.0f) << "the user's side is never scaled";
+      EXPECT_EQ(a->reactionScale, 1.0f);
+      EXPECT_FLOAT_EQ(b->FinalRunSpeed, 16.0f * k.speed);
+      EXPECT_FLOAT_EQ(b->FinalMoveSpeed, 10.0f * k.speed);
+      EXPECT_FLOAT_EQ(b->runningDifficulty, a->runningDifficulty * k.speed);
+      EXPECT_EQ(b->reactionScale, k.delay);
+      EXPECT_EQ(b->shootRangeScale, k.shootRange);
+    }
+  }
+  // Each level harder than the one before: faster, quicker to act, shooting from farther.
+  for (int level : {difficulty::Easy, difficulty::Normal, difficulty::Hard}) {
+    const difficulty::Scales k = difficulty::ScalesOf(level);
+    EXPECT_GT(k.speed, lastSpeed);
+    EXPECT_LT(k.delay, lastDelay);
+    EXPECT_GT(k.shootRange, lastRange);
+    lastSpeed = k.speed, lastDelay = k.delay, lastRange = k.shootRange;
+  }
+  EXPECT_EQ(difficulty::Parse("Hard"), difficulty::Hard);
+  EXPECT_EQ(difficulty::Parse("brutal"), std::nullopt);
+  Prefs::DeleteKey(difficulty::kPrefKey);
 }
 
 // ---- whole matches ----
