@@ -10,6 +10,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/match/ControlManager.h"
 #include "game/model/Match.h"
+#include "game/services/ServiceScreens.h"
 
 namespace {
 constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
@@ -117,6 +118,9 @@ void InputBot::OnUpdate() {
     if (!hold_.named.empty()) Input::Release(hold_.named);
     hold_ = {};
   }
+
+  // The advertisement card: closed as soon as it lets itself be, as a person would.
+  if (ServiceScreens* screens = ServiceScreens::Instance(); screens && screens->CloseAllowed()) screens->CloseCard();
 
   if (Visible(cm_->HalftimeObj)) {
     stick_->ClearInput();

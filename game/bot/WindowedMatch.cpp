@@ -18,6 +18,7 @@
 #include "engine/uidraw/UiRenderer.h"
 #include "game/content/MatchView.h"
 #include "game/match/ControlManager.h"
+#include "game/services/ServiceScreens.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -176,6 +177,9 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
     auto view = std::make_unique<MatchView>();
     Application::Shutdown();
     AnimationSystem::SetPosesNeeded(true);
+    // The services' own screens (advertisement card, banner, leaderboard, achievements)
+    // exist only where they can be seen and closed.
+    Node::Create("ServiceScreens")->AddComponent<ServiceScreens>();
     MatchOptions o = match;
     const bool bot = w.bot || offline;
     // A person may pause for as long as they like; only a watched match has a watchdog.
