@@ -8,6 +8,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/nav/Navigation.h"
 #include "game/bot/HeadlessMatch.h"
 #include "game/match/ControlManager.h"
 
@@ -50,6 +51,22 @@ void BM_OpenPlayFrame(benchmark::State& state) {
   AnimationSystem::SetPosesNeeded(true);
 }
 BENCHMARK(BM_OpenPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// From nothing to the first simulated frame of a match, the navigation mesh included (a
+// fresh process also makes its sounds and HUD pictures once: see elevens --headless --frames 1).
+void BM_StartMatch(benchmark::State& state) {
+  UseScratchPrefs();
+  MatchOptions o;
+  o.seed = 1;
+  for (auto _ : state) {
+    Application::Shutdown();
+    Navigation::Clear();
+    StartMatch(o);
+    Application::Step(0.02f);
+  }
+  Application::Shutdown();
+}
+BENCHMARK(BM_StartMatch)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 
 BENCHMARK_MAIN();

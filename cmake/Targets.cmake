@@ -41,7 +41,7 @@ function(elevens_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE elevens_options elevens_testsupport GTest::gtest_main GTest::gmock ${T_DEPS})
+  target_link_libraries(${name} PRIVATE elevens_options elevens_testsupport GTest::gtest_main ${T_DEPS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;ELEVENS_LOG_QUIET=1")
 endfunction()

@@ -15,7 +15,10 @@ class AnimationSystem final : public System {
   // Whether anyone looks at skeleton poses. A headless run turns this off: the poses feed
   // nothing but the picture, while node animators (a prop carried along by a character)
   // still run, so the game plays the same either way.
-  static void SetPosesNeeded(bool needed) { posesNeeded_ = needed; }
+  static void SetPosesNeeded(bool needed) {
+    Get();  // so that a reset finds the setting
+    posesNeeded_ = needed;
+  }
   static bool PosesNeeded() { return posesNeeded_; }
 
   void Add(Animator* animator);
@@ -25,6 +28,7 @@ class AnimationSystem final : public System {
 
   void Animate(float dt) override;
   void AfterLookAtPass() override;
+  void Reset() override { posesNeeded_ = true; }
 
   AnimationSystem(const AnimationSystem&) = delete;
   AnimationSystem& operator=(const AnimationSystem&) = delete;

@@ -23,3 +23,8 @@ void Application::Shutdown() {
   World::Get().Shutdown();
   quit_ = false;
 }
+
+void Application::Reset() {
+  World::Get().Reset();
+  quit_ = false;
+}

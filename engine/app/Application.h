@@ -17,8 +17,13 @@ class Application {
   static void RunFrames(int frames, float unscaledDt);
   // Steps until `done` says so or `maxFrames` have run; returns the frames run.
   static long long RunUntil(const std::function<bool()>& done, float unscaledDt, long long maxFrames);
-  // Destroys every node, kept ones too, and resets time; the scene registry stays.
+  // Destroys every node, kept ones too, and resets time; the scene registry, the systems'
+  // settings and devices stay (between two matches of one run).
   static void Shutdown();
+  // Shutdown, then every engine system back to its first state: physics, navigation mesh,
+  // animation, input and overlays, sound (device closed), quality level, scene registry.
+  // The end of the run and each test's set-up and tear-down call it.
+  static void Reset();
   static void Quit() { quit_ = true; }
   static bool QuitRequested() { return quit_; }
   static void ClearQuit() { quit_ = false; }

@@ -20,6 +20,8 @@ class AudioBackend {
   virtual VoiceId Play(const SoundClip& clip, float volume, bool loop) = 0;
   virtual void Stop(VoiceId voice) = 0;
   virtual bool IsPlaying(VoiceId voice) const = 0;
+  // Changes a sounding voice's volume (0..1); a stale id is ignored.
+  virtual void SetVolume(VoiceId voice, float volume) = 0;
   // Voices that have started and not finished, paused ones included.
   virtual int PlayingCount() const = 0;
   // The global pause: every voice holds its place.

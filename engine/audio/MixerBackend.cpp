@@ -143,6 +143,11 @@ void MixerBackend::Stop(VoiceId voice) {
 
 bool MixerBackend::IsPlaying(VoiceId voice) const { return ChannelOf(voice) >= 0; }
 
+void MixerBackend::SetVolume(VoiceId voice, float volume) {
+  const int ch = ChannelOf(voice);
+  if (ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
+}
+
 int MixerBackend::PlayingCount() const { return Mix_Playing(-1); }
 
 void MixerBackend::SetPaused(bool paused) {

@@ -27,6 +27,7 @@ class MixerBackend final : public AudioBackend {
   VoiceId Play(const SoundClip& clip, float volume, bool loop) override;
   void Stop(VoiceId voice) override;
   bool IsPlaying(VoiceId voice) const override;
+  void SetVolume(VoiceId voice, float volume) override;
   int PlayingCount() const override;
   void SetPaused(bool paused) override;
   bool IsPaused() const override { return paused_; }

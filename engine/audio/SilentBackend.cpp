@@ -28,6 +28,12 @@ bool SilentBackend::IsPlaying(VoiceId voice) const {
   return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice && Live(v); });
 }
 
+void SilentBackend::SetVolume(VoiceId voice, float volume) {
+  auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+  if (it == voices_.end() || !Live(*it)) return;
+  calls_.push_back({SoundCall::Kind::Volume, it->clip, Time::UnscaledNow(), volume, it->loop, paused_});
+}
+
 int SilentBackend::PlayingCount() const {
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return Live(v); }));
 }

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioBackend.h"
 
 struct SoundCall {
-  enum class Kind { Play, Stop, Pause, Resume, MasterVolume };
+  enum class Kind { Play, Stop, Pause, Resume, MasterVolume, Volume };
   Kind kind = Kind::Play;
   std::string clip;     // the clip played or stopped; empty for the global calls
   double time = 0.0;    // Time::UnscaledNow() at the call
@@ -23,6 +23,7 @@ class SilentBackend final : public AudioBackend {
   VoiceId Play(const SoundClip& clip, float volume, bool loop) override;
   void Stop(VoiceId voice) override;
   bool IsPlaying(VoiceId voice) const override;
+  void SetVolume(VoiceId voice, float volume) override;
   int PlayingCount() const override;
   void SetPaused(bool paused) override;
   bool IsPaused() const override { return paused_; }

@@ -6,10 +6,20 @@
 #include "engine/audio/MixerBackend.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/System.h"
+#include "engine/core/World.h"
 
 namespace {
 // 0..1, with NaN as silence.
 float Unit(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
+
+// Takes no part in the frame; it is how a reset of the engine reaches the sound.
+class SoundService final : public System {
+ public:
+  SoundService() { World::Get().AddSystem(this); }
+  void Reset() override { Sound::Shutdown(); }
+};
+SoundService service;
 }  // namespace
 
 bool Sound::Init(Backend kind) {
@@ -67,6 +77,10 @@ void Sound::Stop(VoiceId voice) {
 }
 
 bool Sound::IsPlaying(VoiceId voice) { return backend_ && backend_->IsPlaying(voice); }
+
+void Sound::SetVolume(VoiceId voice, float volume) {
+  if (backend_) backend_->SetVolume(voice, Unit(volume));
+}
 
 int Sound::PlayingCount() { return backend_ ? backend_->PlayingCount() : 0; }
 

@@ -37,6 +37,7 @@ class Sound {
   static VoiceId Play(const SoundClip& clip, float volume, bool loop);
   static void Stop(VoiceId voice);
   static bool IsPlaying(VoiceId voice);
+  static void SetVolume(VoiceId voice, float volume);
   static int PlayingCount();
 
   // The silent backend's record of calls since Init or ClearCalls (empty for the mixer).

@@ -31,4 +31,9 @@ void SoundSource::Stop() {
   voice_ = kNoVoice;
 }
 
+void SoundSource::SetVolume(float v) {
+  volume = v;
+  if (voice_ != kNoVoice) Sound::SetVolume(voice_, v);
+}
+
 bool SoundSource::IsPlaying() const { return voice_ != kNoVoice && Sound::IsPlaying(voice_); }

@@ -20,6 +20,8 @@ class SoundSource : public Component {
   void Stop();
   // Whether the voice of Play is still sounding (one-shots are not tracked).
   bool IsPlaying() const;
+  // Sets `volume` and applies it to the voice of Play while it sounds (a swelling bed).
+  void SetVolume(float v);
 
   // A disabled or destroyed source falls silent; its one-shots ring out.
   void OnDisable() override { Stop(); }

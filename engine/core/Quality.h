@@ -4,7 +4,9 @@ class Quality {
  public:
   static int Level() { return level_; }
   static void SetLevel(int level) { level_ = level < 0 ? 0 : (level > 2 ? 2 : level); }
+  static void Reset() { level_ = kDefault; }
+  static constexpr int kDefault = 1;
 
  private:
-  static inline int level_ = 1;
+  static inline int level_ = kDefault;
 };

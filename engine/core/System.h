@@ -14,6 +14,9 @@ class System {
   // After every component's OnLookAtPass: apply the look-at targets.
   virtual void AfterLookAtPass() {}
   virtual void Render() {}
+  // Back to the state a fresh process starts with. Application::Reset calls it on every
+  // system after the world is empty, so nothing outlives a test or the run.
+  virtual void Reset() {}
   // Lower runs first within a hook.
   virtual int Order() const { return 0; }
 };

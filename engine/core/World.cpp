@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Quality.h"
 #include "engine/core/Time.h"
 
 System::~System() { World::Get().RemoveSystem(this); }
@@ -340,4 +341,13 @@ void World::Shutdown() {
   fixedAccumulator_ = 0.0;
   scene_ = Scene{};
   Time::Reset();
+}
+
+void World::Reset() {
+  Shutdown();
+  // A copy: a system's Reset may register another (one service resetting through another).
+  const std::vector<System*> systems = SortedSystems();
+  for (System* s : systems) s->Reset();
+  registry.clear();
+  Quality::Reset();
 }

@@ -24,6 +24,9 @@ class World {
   void Draw();
   // Destroys every node (kept ones too), drops pending calls and resets time.
   void Shutdown();
+  // Shutdown, then every system's Reset, the scene registry and the quality level: the
+  // state a fresh process starts with.
+  void Reset();
 
   void AddSystem(System* s);
   void RemoveSystem(System* s);
@@ -84,6 +87,5 @@ class World {
   double fixedAccumulator_ = 0.0;
   int pendingLoad_ = -1;
   bool building_ = false;
-  bool listsDirty_ = false;
   Scene scene_;
 };

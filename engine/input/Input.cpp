@@ -9,6 +9,7 @@ class InputSystem final : public System {
  public:
   void PollInput() override { Input::BeginFrame(); }
   int Order() const override { return -100; }
+  void Reset() override { Input::Reset(); }
 };
 void EnsureSystem() {
   static InputSystem system;

@@ -66,6 +66,13 @@ void PlayerInput::Reset() {
   held_.clear();
   axisKeys_.clear();
   pad_ = Vec2(0.0f);
+  bindings_.clear();
+  items_.clear();
+  screen_ = kDefaultScreen;
+  pumpEvents_ = false;
+  live_ = true;
+  padDeadZone = kDefaultDeadZone;
+  ui::Overlays::Reset();
 }
 
 bool PlayerInput::HeldByKey(const Node* n) const {
@@ -86,12 +93,21 @@ Vec2 PlayerInput::MouseToCanvas(float x, float y) const {
 }
 
 void PlayerInput::HandleEvent(const SDL_Event& e) {
+  if (!live_) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      const int sc = e.key.keysym.scancode;
+      if (sc == SDL_SCANCODE_F3) ui::Overlays::showFrameRate = !ui::Overlays::showFrameRate;
+      if (sc == SDL_SCANCODE_H || sc == SDL_SCANCODE_F1) ui::Overlays::showHelp = !ui::Overlays::showHelp;
+    }
+    return;
+  }
   const Vec2 canvas = CanvasSize();
   switch (e.type) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse is handled as itself
+      if (e.type == SDL_FINGERDOWN) lastDevice_ = Device::Pointer;
       const Vec2 at{e.tfinger.x * canvas.x, e.tfinger.y * canvas.y};
       const auto id = static_cast<int64_t>(e.tfinger.fingerId) & 0x7fffffffffffLL;
       if (e.type == SDL_FINGERDOWN) PointerDown(id, at);
@@ -102,6 +118,7 @@ void PlayerInput::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      if (e.type == SDL_MOUSEBUTTONDOWN) lastDevice_ = Device::Pointer;
       if (e.type == SDL_MOUSEBUTTONDOWN) PointerDown(kMousePointer, MouseToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       else PointerUp(kMousePointer, MouseToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       return;
@@ -114,6 +131,7 @@ void PlayerInput::HandleEvent(const SDL_Event& e) {
       const int sc = e.key.keysym.scancode;
       const bool down = e.type == SDL_KEYDOWN;
       if (down && e.key.repeat) return;
+      if (down) lastDevice_ = Device::Keys;
       if (down && sc == SDL_SCANCODE_F3) ui::Overlays::showFrameRate = !ui::Overlays::showFrameRate;
       if (down && (sc == SDL_SCANCODE_H || sc == SDL_SCANCODE_F1)) ui::Overlays::showHelp = !ui::Overlays::showHelp;
       KeyAxes(sc, down);
@@ -131,6 +149,7 @@ void PlayerInput::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const int which = e.cbutton.which, button = e.cbutton.button;
+      if (e.type == SDL_CONTROLLERBUTTONDOWN) lastDevice_ = Device::Pad;
       if (e.type == SDL_CONTROLLERBUTTONUP) {
         BindingUp(PadSource(which, button));
         return;
@@ -146,6 +165,7 @@ void PlayerInput::HandleEvent(const SDL_Event& e) {
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad_.x = v;
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad_.y = -v;  // SDL's y grows downwards
       else return;
+      if (std::abs(v) > padDeadZone) lastDevice_ = Device::Pad;
       ApplyAxes();
       return;
     }

@@ -42,18 +42,27 @@ class PlayerInput final : public System {
   const std::vector<ControlBinding>& Bindings() const { return bindings_; }
   // Without a window, read SDL's event queue at input time (tests, tools).
   void SetPumpEvents(bool on) { pumpEvents_ = on; }
-  // Forgets held keys, pointers and pads without releasing anything (scene changes, tests).
-  void Reset();
+  // Off: the window's events no longer reach the controls (a run played by a script or
+  // a recording); the frame-time and help overlays still answer their keys.
+  void SetLive(bool on) { live_ = on; }
+  bool Live() const { return live_; }
+  // Forgets held keys, pointers, the pad's stick, the bindings and the overlays without
+  // releasing anything, and takes the first settings again (live included). Open pads stay open.
+  void Reset() override;
 
   // Buttons held through a key or pad button right now (for the pressed look).
   bool HeldByKey(const Node* buttonNode) const;
   int OpenPads() const { return static_cast<int>(pads_.size()); }
+  // What the player last pressed with: the screen (finger or mouse), keys, or a pad.
+  enum class Device { Pointer, Keys, Pad };
+  Device LastDevice() const { return lastDevice_; }
 
   void PollInput() override;
   int Order() const override { return -50; }
 
   // Stick dead zone of the pad, as a fraction of full travel.
-  float padDeadZone = 0.2f;
+  static constexpr float kDefaultDeadZone = 0.2f;
+  float padDeadZone = kDefaultDeadZone;
 
  private:
   struct Pointer {
@@ -80,7 +89,8 @@ class PlayerInput final : public System {
   void ReleaseAll();
   Vec2 MouseToCanvas(float x, float y) const;
 
-  Vec2 screen_{1920.0f, 1080.0f};
+  static constexpr Vec2 kDefaultScreen{1920.0f, 1080.0f};
+  Vec2 screen_ = kDefaultScreen;
   std::vector<ControlBinding> bindings_;
   std::unordered_map<int64_t, Pointer> pointers_;
   std::unordered_map<int64_t, Held> held_;
@@ -89,4 +99,6 @@ class PlayerInput final : public System {
   std::unordered_map<int, void*> pads_;  // instance id -> SDL_GameController*
   std::vector<UiItem> items_;
   bool pumpEvents_ = false;
+  Device lastDevice_ = Device::Pointer;
+  bool live_ = true;
 };

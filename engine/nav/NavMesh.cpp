@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdarg>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -38,6 +39,29 @@ std::unique_ptr<NavMesh> Fail(const char* step) {
   Log::Debug(std::string("NavMesh: build failed at ") + step);
   return nullptr;
 }
+
+std::vector<uint8_t> FailData(const char* step) {
+  Log::Debug(std::string("NavMesh: build failed at ") + step);
+  return {};
+}
+
+// The size Detour's tile data must have for the counts in its header (dtCreateNavMeshData's layout).
+size_t TileDataSize(const dtMeshHeader& h) {
+  const auto align4 = [](size_t n) { return (n + 3) & ~size_t(3); };
+  const auto count = [](int n) { return n > 0 ? static_cast<size_t>(n) : size_t(0); };
+  return align4(sizeof(dtMeshHeader)) + align4(sizeof(float) * 3 * count(h.vertCount)) +
+         align4(sizeof(dtPoly) * count(h.polyCount)) + align4(sizeof(dtLink) * count(h.maxLinkCount)) +
+         align4(sizeof(dtPolyDetail) * count(h.detailMeshCount)) +
+         align4(sizeof(float) * 3 * count(h.detailVertCount)) + align4(sizeof(unsigned char) * 4 * count(h.detailTriCount)) +
+         align4(sizeof(dtBVNode) * count(h.bvNodeCount)) + align4(sizeof(dtOffMeshConnection) * count(h.offMeshConCount));
+}
+
+template <class T>
+void Append(std::vector<uint8_t>& out, const T& v) {
+  const size_t at = out.size();
+  out.resize(at + sizeof(T));
+  std::memcpy(out.data() + at, &v, sizeof(T));
+}
 }  // namespace
 
 NavMesh::~NavMesh() {
@@ -46,9 +70,29 @@ NavMesh::~NavMesh() {
 }
 
 std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshSettings& s) {
+  const std::vector<uint8_t> data = BuildData(s);
+  if (data.empty()) return nullptr;
+  return FromData(s, data);
+}
+
+std::vector<uint8_t> NavMesh::Fingerprint(const NavMeshSettings& s) {
+  std::vector<uint8_t> out;
+  Append(out, static_cast<int32_t>(DT_NAVMESH_VERSION));
+  Append(out, static_cast<int32_t>(DT_VERTS_PER_POLYGON));
+  for (float f : {s.boundsMin.x, s.boundsMin.y, s.boundsMax.x, s.boundsMax.y, s.groundY, s.cellSize, s.cellHeight,
+                  s.agentRadius, s.agentHeight, s.agentMaxClimb})
+    Append(out, f);
+  Append(out, static_cast<uint32_t>(s.obstacles.size()));
+  for (const NavBox& b : s.obstacles)
+    for (float f : {b.center.x, b.center.y, b.center.z, b.halfExtents.x, b.halfExtents.y, b.halfExtents.z})
+      Append(out, f);
+  return out;
+}
+
+std::vector<uint8_t> NavMesh::BuildData(const NavMeshSettings& s) {
   if (!(s.boundsMax.x > s.boundsMin.x && s.boundsMax.y > s.boundsMin.y) || s.cellSize <= 0.0f ||
       s.cellHeight <= 0.0f || s.agentHeight <= 0.0f || s.agentRadius < 0.0f)
-    return Fail("settings (empty bounds or non-positive sizes)");
+    return FailData("settings (empty bounds or non-positive sizes)");
 
   BuildContext ctx;
   rcConfig cfg{};
@@ -82,13 +126,13 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshSettings& s) {
 
   Heightfield solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return Fail("heightfield");
+    return FailData("heightfield");
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, 4, tris, 2, areas);
-  if (!rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *solid, cfg.walkableClimb)) return Fail("rasterize");
+  if (!rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *solid, cfg.walkableClimb)) return FailData("rasterize");
 
   CompactHeightfield chf(rcAllocCompactHeightfield());
   if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-    return Fail("compact heightfield");
+    return FailData("compact heightfield");
   solid.reset();
   // Obstacles before erosion, so the agent radius is kept around them too.
   for (const NavBox& box : s.obstacles) {
@@ -96,19 +140,19 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshSettings& s) {
     const float bmin[3] = {lo.x, lo.y, lo.z}, bmax[3] = {hi.x, hi.y, hi.z};
     rcMarkBoxArea(&ctx, bmin, bmax, RC_NULL_AREA, *chf);
   }
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Fail("erosion");
-  if (!rcBuildDistanceField(&ctx, *chf)) return Fail("distance field");
-  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return Fail("regions");
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return FailData("erosion");
+  if (!rcBuildDistanceField(&ctx, *chf)) return FailData("distance field");
+  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return FailData("regions");
 
   ContourSet contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-    return Fail("contours");
+    return FailData("contours");
   PolyMesh pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return Fail("polygon mesh");
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return FailData("polygon mesh");
   PolyMeshDetail dmesh(rcAllocPolyMeshDetail());
   if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-    return Fail("detail mesh");
-  if (pmesh->npolys == 0) return Fail("polygon mesh (nothing walkable)");
+    return FailData("detail mesh");
+  if (pmesh->npolys == 0) return FailData("polygon mesh (nothing walkable)");
 
   for (int i = 0; i < pmesh->npolys; ++i)
     pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
@@ -137,8 +181,24 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshSettings& s) {
 
   unsigned char* data = nullptr;
   int dataSize = 0;
-  if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Fail("Detour data");
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) return FailData("Detour data");
+  std::vector<uint8_t> out(data, data + dataSize);
+  dtFree(data);
+  return out;
+}
 
+std::unique_ptr<NavMesh> NavMesh::FromData(const NavMeshSettings& s, std::span<const uint8_t> bytes) {
+  // Detour reads the header in place: anything shorter than one cannot be a tile.
+  if (bytes.size() < sizeof(dtMeshHeader)) return Fail("Detour mesh (no data)");
+  dtMeshHeader header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  // Detour trusts the header's counts: data of another length would be read past its end.
+  if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION || TileDataSize(header) != bytes.size())
+    return Fail("Detour mesh (the data is damaged or of another version)");
+  const int dataSize = static_cast<int>(bytes.size());
+  auto* data = static_cast<unsigned char*>(dtAlloc(bytes.size(), DT_ALLOC_PERM));
+  if (!data) return Fail("Detour data allocation");
+  std::memcpy(data, bytes.data(), bytes.size());
   std::unique_ptr<NavMesh> nav(new NavMesh());
   nav->settings_ = s;
   nav->mesh_ = dtAllocNavMesh();

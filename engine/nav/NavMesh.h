@@ -4,7 +4,9 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -48,10 +50,24 @@ struct NavMeshSettings {
   CrowdSettings crowd;
 };
 
+// Detour data made ahead by NavMesh::BuildData, with the fingerprint of the settings it was made for.
+struct NavBake {
+  std::span<const uint8_t> fingerprint;
+  std::span<const uint8_t> data;
+};
+
 class NavMesh {
  public:
   // Null (and a log line) when Recast or Detour fails on the description.
   static std::unique_ptr<NavMesh> Build(const NavMeshSettings& settings);
+  // Recast's part of Build: Detour's tile data for the settings, empty (and a log line) on failure.
+  // The same settings give the same bytes, so the data can be made once ahead and kept.
+  static std::vector<uint8_t> BuildData(const NavMeshSettings& settings);
+  // A mesh from data BuildData made for these settings; null (and a log line) when Detour rejects it.
+  static std::unique_ptr<NavMesh> FromData(const NavMeshSettings& settings, std::span<const uint8_t> data);
+  // What of the settings shapes the data, as bytes (with Detour's data version): kept data
+  // fits the settings when their fingerprints are equal.
+  static std::vector<uint8_t> Fingerprint(const NavMeshSettings& settings);
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;

@@ -62,6 +62,8 @@ bool Navigation::SamplePosition(const Vec3& pos, float maxDist, Vec3& out) {
   return m && m->SamplePosition(pos, maxDist, out);
 }
 
+void Navigation::Reset() { ClearNow(); }
+
 bool Navigation::HasStraightPath(const Vec3& from, const Vec3& to) {
   const NavMesh* m = Mesh();
   return m && m->HasStraightPath(from, to);
@@ -71,9 +73,29 @@ int Navigation::AgentCount() const {
   return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](NavAgent* a) { return a != nullptr; }));
 }
 
+bool Navigation::Load(const NavMeshSettings& settings, const NavBake& bake) {
+  const std::vector<uint8_t> want = NavMesh::Fingerprint(settings);
+  if (!std::equal(want.begin(), want.end(), bake.fingerprint.begin(), bake.fingerprint.end())) {
+    Log::Debug("Navigation: the kept mesh was made for other settings; building it");
+    return Build(settings);
+  }
+  Navigation& nav = Get();
+  nav.ClearNow();
+  std::unique_ptr<NavMesh> mesh = NavMesh::FromData(settings, bake.data);
+  if (!mesh) {
+    Log::Debug("Navigation: the kept mesh cannot be used; building it");
+    return Build(settings);
+  }
+  return nav.Install(std::move(mesh));
+}
+
 bool Navigation::BuildNow(const NavMeshSettings& settings) {
   ClearNow();
   std::unique_ptr<NavMesh> mesh = NavMesh::Build(settings);
+  return Install(std::move(mesh));
+}
+
+bool Navigation::Install(std::unique_ptr<NavMesh> mesh) {
   if (!mesh) return false;
   mesh_ = std::move(mesh);
   if (!MakeCrowd()) {

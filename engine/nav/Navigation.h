@@ -19,6 +19,9 @@ class Navigation final : public System {
   // Builds the mesh and a fresh crowd; enabled agents join it from where their nodes are.
   // A rebuild replaces both. False (and a log line) when the build fails, leaving no mesh.
   static bool Build(const NavMeshSettings& settings);
+  // As Build, from data made ahead when it was made for these settings (a build takes tens of
+  // milliseconds); otherwise, or when Detour rejects the data, it builds (with a log line).
+  static bool Load(const NavMeshSettings& settings, const NavBake& bake);
   // A fresh crowd on the same mesh: the same moves then replay the same way, whatever
   // agents came and went before.
   static void ResetCrowd();
@@ -36,6 +39,8 @@ class Navigation final : public System {
   int AgentCount() const;
 
   void AfterUpdate(float dt) override;
+  // Drops the mesh and the crowd, as Clear.
+  void Reset() override;
 
   ~Navigation() override;
   Navigation(const Navigation&) = delete;
@@ -51,6 +56,7 @@ class Navigation final : public System {
   // The instance if it exists, without creating it (agents die after it at exit).
   static Navigation* Existing();
   bool BuildNow(const NavMeshSettings& settings);
+  bool Install(std::unique_ptr<NavMesh> mesh);
   bool MakeCrowd();
   void ClearNow();
   void Attach(NavAgent* agent);

@@ -44,8 +44,9 @@ class PhysicsWorld final : public System {
   void Flush();
   // Objects in Bullet (for tests: an emptied scene leaves none).
   int ObjectCount() const;
-  // Back to default settings and an empty contact memory (for tests).
-  void Reset();
+  // A fresh Bullet world with default settings and an empty contact memory (when no object
+  // is left; a match starts with it so a seed replays the same pair order).
+  void Reset() override;
   btDiscreteDynamicsWorld& Bullet() { return *world_; }
 
   // Collision groups; the masks keep trigger-trigger and static-static pairs out of the

@@ -1,7 +1,5 @@
-// The SDL2 window and its GL context (declared in engine/app/Window.h). It lives in the
-// render library because it needs SDL and GL, which the core library does not link.
-#include "engine/app/Window.h"
-#include "engine/app/FixedStep.h"
+// The SDL2 window and its GL context.
+#include "engine/render/Window.h"
 
 #include <SDL.h>
 
@@ -12,6 +10,7 @@
 #include <utility>
 
 #include "engine/app/Application.h"
+#include "engine/app/FixedStep.h"
 #include "engine/core/Log.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"

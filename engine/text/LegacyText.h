@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 
 namespace text {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
-#include "engine/ui/Font.h"
 
 namespace text {
 struct PlacedGlyph {

@@ -8,6 +8,10 @@ struct Overlays {
   static inline bool showFrameRate = false;
   static inline bool showHelp = false;
   static inline std::vector<std::string> helpLines;
+  static void Reset() {
+    showFrameRate = showHelp = false;
+    helpLines.clear();
+  }
 };
 // "16.7 ms (60 fps)" for a frame time in milliseconds.
 std::string FormatFrameRate(float milliseconds);

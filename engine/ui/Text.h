@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 
 class Text : public Component {
  public:

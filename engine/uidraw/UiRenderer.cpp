@@ -169,7 +169,9 @@ const UiRenderer::Tex& UiRenderer::AtlasTexture(text::GlyphAtlas* a) {
 
 void UiRenderer::DrawText(const Font* font, const std::string& s, float px, const UiRect& r, int align,
                           const Vec4& c) {
-  if (!font || s.empty() || px <= 0.5f) return;
+  if (!font) return;
+  px *= font->sizeScale;
+  if (s.empty() || px <= 0.5f) return;
   const text::ShapedRun& run = text::TextShaper::Get().Shape(*font, s, px);
   if (!run.ok || !run.atlas) return;
   const float k = run.scale;
@@ -180,6 +182,12 @@ void UiRenderer::DrawText(const Font* font, const std::string& s, float px, cons
   std::vector<text::PlacedGlyph> glyphs = run.glyphs;
   const Tex& t = AtlasTexture(run.atlas);
   const float iw = 1.0f / static_cast<float>(std::max(1, t.w)), ih = 1.0f / static_cast<float>(std::max(1, t.h));
+  // A soft dark shadow under every label keeps it readable over the bright pitch.
+  const float off = std::max(1.0f, px * 0.05f);
+  const Vec4 shadow{0.0f, 0.0f, 0.0f, 0.6f * c.a};
+  for (const auto& g : glyphs)
+    Quad(t.id, 1, x + g.x0 * k + off, baseline + g.y0 * k + off, x + g.x1 * k + off, baseline + g.y1 * k + off,
+         g.u0 * iw, g.v0 * ih, g.u1 * iw, g.v1 * ih, shadow);
   for (const auto& g : glyphs)
     Quad(t.id, 1, x + g.x0 * k, baseline + g.y0 * k, x + g.x1 * k, baseline + g.y1 * k, g.u0 * iw, g.v0 * ih,
          g.u1 * iw, g.v1 * ih, c);
@@ -216,13 +224,17 @@ void UiRenderer::DrawItem(const UiItem& item) {
     Rect({r.x, r.y + r.h - lw, r.w, lw}, mm->lines);
     Rect({r.x, r.y, lw, r.h}, mm->lines);
     Rect({r.x + r.w - lw, r.y, lw, r.h}, mm->lines);
-    if (mm->zAcross) Rect({r.x + r.w * 0.5f - lw * 0.5f, r.y, lw, r.h}, mm->lines);
+    if (mm->ZAcrossNow()) Rect({r.x + r.w * 0.5f - lw * 0.5f, r.y, lw, r.h}, mm->lines);
     else Rect({r.x, r.y + r.h * 0.5f - lw * 0.5f, r.w, lw}, mm->lines);
     for (const auto& m : mm->markers) {
       Node* target = m.node.Get();
       if (!target || !target->ActiveInHierarchy()) continue;
       const Vec2 f = mm->MapPoint(target->Position());
-      Disc({r.x + f.x * r.w, r.y + f.y * r.h}, m.size * 0.5f * scale_, m.color, m.ring);
+      // A marker at the edge stays wholly inside the frame.
+      const float rad = m.size * 0.5f * scale_;
+      const float x = std::clamp(r.x + f.x * r.w, r.x + rad, std::max(r.x + rad, r.x + r.w - rad));
+      const float y = std::clamp(r.y + f.y * r.h, r.y + rad, std::max(r.y + rad, r.y + r.h - rad));
+      Disc({x, y}, rad, m.color, m.ring);
     }
   }
   if (const auto* t = n->GetComponent<Text>(); t && t->IsEnabled()) {

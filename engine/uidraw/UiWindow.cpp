@@ -1,8 +1,8 @@
 #include <SDL.h>
 
-#include "engine/app/Window.h"
 #include "engine/core/World.h"
 #include "engine/input/PlayerInput.h"
+#include "engine/render/Window.h"
 #include "engine/uidraw/UiRenderer.h"
 
 void ui::InstallOnWindow() {

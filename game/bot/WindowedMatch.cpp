@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
-#include "engine/app/Window.h"
+#include "engine/render/Window.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/Time.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/uidraw/UiRenderer.h"
@@ -30,6 +31,17 @@ bool MomentReached(const std::string& when, const ControlManager* cm, const Node
   if (when == "halftime") return cm->HalftimeObj && cm->HalftimeObj->ActiveInHierarchy();
   if (when == "result") return cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy();
   if (when == "throwin") return ball && ball->Parent() && ball->Parent()->name == "Hand";
+  if (when == "goal" || when == "restart") {
+    // The banner or the prompt, a little after it comes up.
+    const Node* n = Node::Find(when == "goal" ? "GoalBanner" : "RestartPrompt");
+    static double since = -1.0;
+    if (!n || !n->ActiveInHierarchy()) {
+      since = -1.0;
+      return false;
+    }
+    if (since < 0.0) since = Time::Now();
+    return Time::Now() - since >= (when == "goal" ? 0.6 : 0.2);
+  }
   return false;
 }
 
@@ -65,8 +77,13 @@ int TakeScreenshot(const WindowedOptions& w, MatchRun& run) {
   Application::Draw();
   std::vector<unsigned char> rgba;
   int width = 0, height = 0;
-  if (!Window::ReadPixels(rgba, width, height) || !WritePng(w.screenshot, rgba, width, height)) {
-    std::cerr << "elevens: could not write the screenshot to " << w.screenshot << "\n";
+  if (!Window::ReadPixels(rgba, width, height)) {
+    std::cerr << "elevens: could not read the frame back for the screenshot\n";
+    return 1;
+  }
+  std::string error;
+  if (!WritePng(w.screenshot, rgba, width, height, &error)) {
+    std::cerr << "elevens: could not write the screenshot to " << w.screenshot << ": " << error << "\n";
     return 1;
   }
   Window::Present();
@@ -138,11 +155,9 @@ bool IsMoment(const std::string& name) {
 }
 
 bool WriteReport(const std::string& path, const MatchReport& report) {
-  std::ofstream out(path);
-  out << report.ToJson();
-  out.close();
-  if (!out) {
-    std::cerr << "elevens: could not write the report to " << path << "\n";
+  std::string error;
+  if (!output_file::Write(path, report.ToJson(), &error)) {
+    std::cerr << "elevens: could not write the report to " << path << ": " << error << "\n";
     return false;
   }
   return true;
@@ -184,6 +199,9 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
     const bool bot = w.bot || offline;
     // A person may pause for as long as they like; only a watched match has a watchdog.
     if (!bot) o.watchdogSeconds = 0.0;
+    // Watched or captured, the bot alone plays: the window's keys, mouse and focus changes
+    // stay out of the match, which then plays as it does headless.
+    PlayerInput::Get().SetLive(!bot);
     MatchRun run(o, bot);
     if (!w.screenshot.empty()) {
       rc = TakeScreenshot(w, run);
@@ -195,9 +213,10 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
       rc = Play(o, w, run, launched);
     }
     Application::Shutdown();
+    PlayerInput::Get().SetLive(true);
   }
   Renderer::Shutdown();
   Window::Close();
-  Sound::Shutdown();
+  Application::Reset();  // every engine service closed, the sound device too
   return rc;
 }

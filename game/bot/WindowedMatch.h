@@ -19,7 +19,7 @@ struct WindowedOptions {
 };
 
 // The moments a screenshot can wait for.
-inline constexpr const char* kMoments[] = {"throwin", "halftime", "result"};
+inline constexpr const char* kMoments[] = {"throwin", "halftime", "result", "goal", "restart"};
 bool IsMoment(const std::string& name);
 
 // Plays the match headless and prints its summary; writes the report when asked.

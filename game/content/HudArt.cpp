@@ -21,18 +21,115 @@ float Segment(Vec2 p, Vec2 a, Vec2 b) {
   return glm::length(pa - ba * h);
 }
 
-// Paints a sprite from a colour function of the pixel centre (0..128, y down).
-Sprite Paint(const char* name, const std::function<Vec4(Vec2)>& f) {
+// Paints a sprite from a colour function of the pixel centre (0..128, y down), with
+// `size` pixels a side (a larger picture samples the same 128-unit drawing finer).
+Sprite Paint(const char* name, const std::function<Vec4(Vec2)>& f, int size = kSize) {
   Sprite s;
   s.name = name;
-  s.width = s.height = kSize;
-  s.rgba.resize(static_cast<size_t>(kSize * kSize * 4));
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const Vec4 c = glm::clamp(f({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}), Vec4(0.0f), Vec4(1.0f));
-      for (int k = 0; k < 4; ++k) s.rgba[static_cast<size_t>((y * kSize + x) * 4 + k)] = static_cast<uint8_t>(c[k] * 255.0f + 0.5f);
+  s.width = s.height = size;
+  s.rgba.resize(static_cast<size_t>(size * size * 4));
+  const float k128 = static_cast<float>(kSize) / static_cast<float>(size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const Vec2 p{(static_cast<float>(x) + 0.5f) * k128, (static_cast<float>(y) + 0.5f) * k128};
+      const Vec4 c = glm::clamp(f(p), Vec4(0.0f), Vec4(1.0f));
+      for (int k = 0; k < 4; ++k) s.rgba[static_cast<size_t>((y * size + x) * 4 + k)] = static_cast<uint8_t>(c[k] * 255.0f + 0.5f);
     }
   return s;
+}
+
+// Layers of a picture, laid over each other in order.
+struct Layers {
+  Vec4 c{0.0f};
+  // `cover` of colour `col` over what is there.
+  void Over(float cover, Vec3 col) {
+    const float a = std::clamp(cover, 0.0f, 1.0f);
+    const float out = a + c.a * (1.0f - a);
+    if (out <= 0.0f) return;
+    const Vec3 rgb = (col * a + Vec3(c) * c.a * (1.0f - a)) / out;
+    c = Vec4(rgb, out);
+  }
+};
+// Distances in 128-unit space, with a softer edge for pictures drawn large.
+float Soft(float d) { return std::clamp(0.5f - d * 2.0f, 0.0f, 1.0f); }
+float Box(Vec2 p, Vec2 centre, Vec2 half) {
+  const Vec2 q = glm::abs(p - centre) - half;
+  return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f);
+}
+float Capsule(Vec2 p, Vec2 a, Vec2 b, float r) { return Segment(p, a, b) - r; }
+
+Sprite Trophy() {
+  return Paint("result_win", [](Vec2 p) {
+    Layers l;
+    const Vec3 gold{0.98f, 0.78f, 0.20f}, dark{0.70f, 0.48f, 0.08f};
+    const float shade = 0.75f + 0.25f * std::clamp((p.x - 40.0f) / 40.0f, 0.0f, 1.0f);
+    // Handles: rings at the bowl's sides, their outer halves.
+    for (float side : {-1.0f, 1.0f}) {
+      const Vec2 c{64.0f + side * 33.0f, 36.0f};
+      const float ring = std::abs(glm::length(p - c) - 13.0f) - 3.5f;
+      if ((p.x - 64.0f) * side > 30.0f) l.Over(Soft(ring), dark);
+    }
+    // The bowl: the lower half of an ellipse under a rim.
+    const Vec2 e = (p - Vec2(64.0f, 18.0f)) / Vec2(34.0f, 46.0f);
+    const float bowl = p.y < 18.0f ? 1.0f : (glm::length(e) - 1.0f) * 34.0f;
+    l.Over(Soft(bowl), gold * shade);
+    l.Over(Soft(Box(p, {64.0f, 18.0f}, {38.0f, 4.5f})), gold);
+    l.Over(Soft(Box(p, {54.0f, 38.0f}, {3.0f, 16.0f})) * 0.6f, Vec3(1.0f, 0.97f, 0.8f));  // shine
+    l.Over(Soft(Box(p, {64.0f, 74.0f}, {6.0f, 12.0f})), dark);    // stem
+    l.Over(Soft(Box(p, {64.0f, 90.0f}, {24.0f, 5.0f})), gold);    // foot
+    l.Over(Soft(Box(p, {64.0f, 104.0f}, {32.0f, 9.0f})), {0.40f, 0.22f, 0.10f});  // plinth
+    l.Over(Soft(Box(p, {64.0f, 104.0f}, {18.0f, 3.0f})), gold);   // plate
+    // A star on the bowl.
+    const Vec2 q = p - Vec2(64.0f, 40.0f);
+    const float a = std::atan2(q.y, q.x), r = glm::length(q);
+    const float star = r - (7.0f + 5.0f * std::cos(5.0f * a + 1.5708f));
+    l.Over(Soft(star), {1.0f, 0.98f, 0.85f});
+    return l.c;
+  }, 256);
+}
+
+Sprite Handshake() {
+  return Paint("result_tie", [](Vec2 p) {
+    Layers l;
+    const Vec3 skinA{0.95f, 0.75f, 0.58f}, skinB{0.72f, 0.50f, 0.34f};
+    // Sleeves from both lower corners, white cuffs, then the clasped hands.
+    l.Over(Soft(Capsule(p, {-6.0f, 108.0f}, {40.0f, 72.0f}, 15.0f)), {0.15f, 0.40f, 0.85f});
+    l.Over(Soft(Capsule(p, {134.0f, 108.0f}, {88.0f, 72.0f}, 15.0f)), {0.85f, 0.20f, 0.18f});
+    l.Over(Soft(Capsule(p, {38.0f, 74.0f}, {44.0f, 69.0f}, 15.5f)), Vec3(0.96f));
+    l.Over(Soft(Capsule(p, {90.0f, 74.0f}, {84.0f, 69.0f}, 15.5f)), Vec3(0.96f));
+    l.Over(Soft(Capsule(p, {84.0f, 66.0f}, {52.0f, 60.0f}, 12.0f)), skinB);  // the hand behind
+    l.Over(Soft(Capsule(p, {46.0f, 66.0f}, {76.0f, 62.0f}, 12.0f)), skinA);  // the hand in front
+    // Fingers of the front hand wrapped over the other, and its thumb.
+    for (int i = 0; i < 4; ++i) {
+      const float x = 62.0f + 6.0f * static_cast<float>(i);
+      l.Over(Soft(std::abs(Capsule(p, {x, 52.0f}, {x + 1.0f, 70.0f}, 2.8f)) - 0.6f) * 0.7f, skinA * 0.72f);
+    }
+    l.Over(Soft(Capsule(p, {50.0f, 54.0f}, {66.0f, 48.0f}, 4.5f)), skinA);
+    l.Over(Soft(std::abs(Capsule(p, {50.0f, 54.0f}, {66.0f, 48.0f}, 4.5f)) - 0.6f) * 0.7f, skinA * 0.72f);
+    // Two sparks above: a friendly draw.
+    for (Vec2 c : {Vec2(44.0f, 28.0f), Vec2(86.0f, 22.0f)}) {
+      const Vec2 q = p - c;
+      l.Over(Soft(std::min(Box(q, {0, 0}, {1.2f, 7.0f}), Box(q, {0, 0}, {7.0f, 1.2f}))), {1.0f, 0.9f, 0.3f});
+    }
+    return l.c;
+  }, 256);
+}
+
+Sprite RainCloud() {
+  return Paint("result_loss", [](Vec2 p) {
+    Layers l;
+    // Slanted drops under the cloud.
+    for (int i = 0; i < 9; ++i) {
+      const float x = 30.0f + 9.0f * static_cast<float>(i), y = 80.0f + static_cast<float>((i * 7) % 3) * 11.0f;
+      l.Over(Soft(Capsule(p, {x, y}, {x - 3.5f, y + 10.0f}, 2.2f)), {0.35f, 0.62f, 0.95f});
+    }
+    const float cloud = std::min({glm::length(p - Vec2(42.0f, 56.0f)) - 18.0f, glm::length(p - Vec2(66.0f, 44.0f)) - 25.0f,
+                                  glm::length(p - Vec2(90.0f, 56.0f)) - 18.0f, Box(p, {66.0f, 62.0f}, {40.0f, 12.0f}) - 2.0f});
+    const float shade = 0.55f + 0.25f * std::clamp((80.0f - p.y) / 50.0f, 0.0f, 1.0f);
+    l.Over(Soft(cloud - 2.0f), Vec3(0.25f));  // outline
+    l.Over(Soft(cloud), Vec3(shade, shade, shade + 0.04f));
+    return l.c;
+  }, 256);
 }
 
 // A round button: coloured disc with a white rim, and a white symbol of coverage `sym`.
@@ -116,6 +213,11 @@ Sprite MakeBadge(const std::string& name, Vec3 shirt, Vec3 shorts) {
   });
 }
 }  // namespace
+
+const Sprite& ResultPicture(Result r) {
+  static const Sprite win = Trophy(), tie = Handshake(), loss = RainCloud();
+  return r == Result::Win ? win : r == Result::Tie ? tie : loss;
+}
 
 const Sprite& ButtonIcon(Icon icon) {
   static std::map<Icon, Sprite> made;

@@ -1,31 +1,20 @@
 #include "game/content/MatchArt.h"
 
+#include "game/content/HudArt.h"
+
 namespace art {
 const std::array<const Font*, 3>& LanguageFonts() {
   static const Font english("English", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-  static const Font hindi("Hindi", "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf",
+  static const Font hindi("Hindi", "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf",
                           Font::Encoding::KrutiDev);
-  static const Font bangla("Bangla", "/usr/share/fonts/truetype/lohit-bengali/Lohit-Bengali.ttf",
+  static const Font bangla("Bangla", "/usr/share/fonts/truetype/noto/NotoSansBengali-Bold.ttf",
                            Font::Encoding::BanglaLegacy);
+  // Bold like the English face, so no language reads fainter than another.
   static const std::array<const Font*, 3> fonts{&english, &hindi, &bangla};
   return fonts;
 }
 
-static Sprite Named(const char* name) {
-  Sprite s;
-  s.name = name;
-  return s;
-}
-const Sprite& WinPicture() {
-  static const Sprite s = Named("result_win");
-  return s;
-}
-const Sprite& LossPicture() {
-  static const Sprite s = Named("result_loss");
-  return s;
-}
-const Sprite& TiePicture() {
-  static const Sprite s = Named("result_tie");
-  return s;
-}
+const Sprite& WinPicture() { return ResultPicture(Result::Win); }
+const Sprite& LossPicture() { return ResultPicture(Result::Loss); }
+const Sprite& TiePicture() { return ResultPicture(Result::Tie); }
 }  // namespace art

@@ -1,10 +1,9 @@
 #pragma once
 // Fonts and pictures the match display refers to. Fonts come from Debian's free font
-// packages; the pictures are made by the game (their pixels are filled by the renderer's
-// content generator, so headless runs carry only their names).
+// packages; the result pictures are painted by the game (HudArt).
 #include <array>
 
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Sprite.h"
 
 namespace art {

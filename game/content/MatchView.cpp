@@ -4,14 +4,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
-#include "engine/app/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Window.h"
 #include "game/ball/EffectManager.h"
-#include "game/content/PitchMeshes.h"
 #include "game/content/MenuArt.h"
+#include "game/content/PitchMeshes.h"
 #include "game/content/Teams.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameManager.h"

@@ -91,29 +91,117 @@ SoundClip SoundSynth::KickOffWhistle(uint64_t seed) { return MakeMono("kickoff_w
 
 SoundClip SoundSynth::StoppageWhistle(uint64_t seed) { return MakeMono("stoppage_whistle", PeaWhistle(seed, 0.35f)); }
 
-SoundClip SoundSynth::CrowdBed(uint64_t seed) {
-  constexpr float kLoop = 5.0f, kFade = 0.5f;
+namespace {
+// A looping crowd of `seconds`: babbling voices under a slow swell of `swellDepth`, with
+// `brightness` of shouting. Left and right are the same loop half a turn apart.
+SoundClip CrowdLoop(const char* name, uint64_t seed, float seconds, float brightness, float swellDepth, float peak) {
+  constexpr float kFade = 0.5f;
   constexpr int kStride = CrowdVoice::kStride;
-  const int n = Frames(kLoop + kFade);
+  const int n = Frames(seconds + kFade);
   Rng rng(seed);
   CrowdVoice voice(rng);
-  Drift swell(rng, 0.35f, kStride);
+  Drift swell(rng, 0.35f, kStride), surge(rng, 0.08f, kStride);
   const float swellPhase = rng.Range(0.0f, kTwoPi);
   Buffer l(static_cast<size_t>(n));
   for (int block = 0; block < n; block += kStride) {
     const float t = TimeOf(block);
-    const float g = 0.75f + 0.12f * std::sin(kTwoPi * t / 4.5f + swellPhase) + 0.13f * swell.Next();
-    for (int i = block; i < std::min(block + kStride, n); ++i) l[static_cast<size_t>(i)] = g * voice.Next(0.0f);
+    // Two slow movements of different rates and a drifting one: no two stretches alike.
+    const float g = 0.72f + swellDepth * (0.5f * std::sin(kTwoPi * t / 4.7f + swellPhase) + 0.6f * swell.Next() +
+                                          0.4f * surge.Next());
+    for (int i = block; i < std::min(block + kStride, n); ++i) l[static_cast<size_t>(i)] = g * voice.Next(brightness);
   }
-  // The fade also carries the slow swell across the seam, so the level never jumps.
   LoopCrossfade(l, kFade);
-  // The right side is the same loop half a turn on: still seamless, and far enough apart
-  // to sound like another part of the stand, at half the cost of a second crowd.
   Buffer r(l.size());
   std::rotate_copy(l.begin(), l.begin() + static_cast<long>(l.size() / 2), l.end(), r.begin());
-  Normalize(l, 0.5f);
-  Normalize(r, 0.5f);
-  return MakeStereo("crowd", l, r);
+  Normalize(l, peak);
+  Normalize(r, peak);
+  return MakeStereo(name, l, r);
+}
+
+// A struck ball: a falling low sine, a rumble and a bright contact click.
+Buffer Kick(uint64_t seed, float seconds, float thudHz, float decay, float clickLevel, float peak) {
+  Rng rng(seed);
+  const int n = Frames(seconds);
+  Buffer out(static_cast<size_t>(n));
+  Oscillator body;
+  Biquad clickBand = Biquad::HighPass(1800.0f);
+  Biquad leather = Biquad::BandPass(1200.0f, 1.4f);
+  Biquad low1 = Biquad::LowPass(220.0f), low2 = Biquad::LowPass(220.0f);
+  const float drop = rng.Range(0.9f, 1.1f) * thudHz;
+  for (int i = 0; i < n; ++i) {
+    const float t = TimeOf(i);
+    const float hz = 0.5f * thudHz + drop * std::exp(-t / 0.02f);
+    const float attack = std::min(t / 0.001f, 1.0f);
+    const float thud = attack * std::exp(-t / decay) * body.Sine(hz);
+    const float w = rng.White();
+    const float rumble = 0.5f * std::exp(-t / (decay * 0.7f)) * low2.Process(low1.Process(w));
+    const float click = clickLevel * std::exp(-t / 0.002f) * (0.5f * clickBand.Process(w) + 0.35f * leather.Process(w));
+    out[static_cast<size_t>(i)] = thud + rumble + click;
+  }
+  FadeEdges(out, 0.0f, 0.02f);
+  Normalize(out, peak);
+  return out;
+}
+}  // namespace
+
+SoundClip SoundSynth::CrowdMurmur(uint64_t seed) { return CrowdLoop("crowd_murmur", seed, 17.3f, 0.15f, 0.2f, 0.5f); }
+
+SoundClip SoundSynth::CrowdExcited(uint64_t seed) { return CrowdLoop("crowd_excited", seed, 9.1f, 0.8f, 0.25f, 0.6f); }
+
+SoundClip SoundSynth::PassKnock(uint64_t seed) { return MakeMono("pass", Kick(seed, 0.16f, 150.0f, 0.03f, 0.8f, 0.5f)); }
+
+SoundClip SoundSynth::ShotStrike(uint64_t seed) { return MakeMono("shot_strike", Kick(seed, 0.3f, 120.0f, 0.06f, 1.4f, 0.8f)); }
+
+SoundClip SoundSynth::TackleScuff(uint64_t seed) {
+  constexpr float kSeconds = 0.35f;
+  Rng rng(seed);
+  const int n = Frames(kSeconds);
+  Buffer out(static_cast<size_t>(n));
+  Biquad grass = Biquad::BandPass(2500.0f, 0.8f), thump = Biquad::LowPass(140.0f);
+  Oscillator body;
+  const Envelope scuff({{0.0f, 0.0f}, {0.02f, 1.0f}, {0.12f, 0.6f}, {0.25f, 0.15f}, {kSeconds, 0.0f}});
+  for (int i = 0; i < n; ++i) {
+    const float t = TimeOf(i);
+    const float w = rng.White();
+    // Studs raking the turf, then the dull knock of two bodies a moment later.
+    const float rake = scuff.At(t) * grass.Process(w) * (0.7f + 0.3f * std::sin(kTwoPi * 37.0f * t));
+    const float tb = t - 0.04f;
+    const float knock = tb > 0.0f ? std::exp(-tb / 0.05f) * (body.Sine(70.0f + 40.0f * std::exp(-tb / 0.02f)) +
+                                                             0.6f * thump.Process(w))
+                                  : 0.0f;
+    out[static_cast<size_t>(i)] = 2.5f * rake + 0.5f * knock;
+  }
+  FadeEdges(out, 0.002f, 0.05f);
+  Normalize(out, 0.6f);
+  return MakeMono("tackle", out);
+}
+
+SoundClip SoundSynth::PostClang(uint64_t seed) {
+  constexpr float kSeconds = 1.2f;
+  Rng rng(seed);
+  const int n = Frames(kSeconds);
+  Buffer out(static_cast<size_t>(n));
+  // A metal tube's bending modes are far from harmonic: that is what makes it ring.
+  const float base = rng.Range(500.0f, 540.0f);
+  const float ratio[5] = {1.0f, 2.76f, 5.40f, 8.93f, 13.3f};
+  const float gain[5] = {1.0f, 0.7f, 0.45f, 0.25f, 0.12f};
+  const float life[5] = {0.6f, 0.25f, 0.15f, 0.08f, 0.05f};
+  Oscillator partial[5];
+  Biquad clickBand = Biquad::HighPass(3000.0f);
+  for (int i = 0; i < n; ++i) {
+    const float t = TimeOf(i);
+    float v = 0.0f;
+    for (int k = 0; k < 5; ++k) v += gain[k] * std::exp(-t / life[k]) * partial[k].Sine(base * ratio[k]);
+    v += 0.6f * std::exp(-t / 0.003f) * clickBand.Process(rng.White());
+    out[static_cast<size_t>(i)] = v * std::min(t / 0.0008f, 1.0f);
+  }
+  FadeEdges(out, 0.0f, 0.1f);
+  Normalize(out, 0.6f);
+  return MakeMono("post", out);
+}
+
+SoundClip SoundSynth::CrowdBed(uint64_t seed) {
+  return CrowdLoop("crowd", seed, 12.0f, 0.0f, 0.13f, 0.5f);
 }
 
 SoundClip SoundSynth::ShotThump(uint64_t seed) {
@@ -139,7 +227,7 @@ SoundClip SoundSynth::ShotThump(uint64_t seed) {
     out[static_cast<size_t>(i)] = thud + rumble + click;
   }
   FadeEdges(out, 0.0f, 0.02f);
-  Normalize(out, 0.9f);
+  Normalize(out, 0.85f);
   return MakeMono("shot", out);
 }
 
@@ -185,7 +273,8 @@ SoundClip SoundSynth::GoalRoar(uint64_t seed) {
   }
   FadeEdges(l, 0.01f, 0.05f);
   FadeEdges(r, 0.01f, 0.05f);
-  NormalizePair(l, r, 0.9f);
+  // Headroom: the roar sounds over the crowd and a whistle without the mix clipping.
+  NormalizePair(l, r, 0.7f);
   return MakeStereo("goal_roar", l, r);
 }
 
@@ -193,7 +282,10 @@ GameSounds GameSounds::Make(uint64_t seed) {
   // A seed of its own for each clip, so retuning one recipe leaves the others as they were.
   return GameSounds{SoundSynth::KickOffWhistle(SeedFor(seed, 0)), SoundSynth::StoppageWhistle(SeedFor(seed, 1)),
                     SoundSynth::CrowdBed(SeedFor(seed, 2)), SoundSynth::ShotThump(SeedFor(seed, 3)),
-                    SoundSynth::GoalRoar(SeedFor(seed, 4))};
+                    SoundSynth::GoalRoar(SeedFor(seed, 4)),       SoundSynth::CrowdMurmur(SeedFor(seed, 5)),
+                    SoundSynth::CrowdExcited(SeedFor(seed, 6)),   SoundSynth::PassKnock(SeedFor(seed, 7)),
+                    SoundSynth::ShotStrike(SeedFor(seed, 8)),     SoundSynth::TackleScuff(SeedFor(seed, 9)),
+                    SoundSynth::PostClang(SeedFor(seed, 10))};
 }
 
 std::array<const SoundClip*, 5> GameSounds::ByIndex() const {

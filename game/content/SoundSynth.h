@@ -12,8 +12,21 @@ class SoundSynth {
   static SoundClip KickOffWhistle(uint64_t seed);
   // The same whistle as one short blast, for every stoppage.
   static SoundClip StoppageWhistle(uint64_t seed);
-  // Several seconds of crowd murmur with slow swells; loops without a seam.
+  // Twelve seconds of crowd murmur with slow swells; loops without a seam.
   static SoundClip CrowdBed(uint64_t seed);
+  // A second, thinner murmur of another length, played under the bed so that the two
+  // together only line up again after minutes.
+  static SoundClip CrowdMurmur(uint64_t seed);
+  // The crowd roused: brighter, with voices calling; its loudness follows the play.
+  static SoundClip CrowdExcited(uint64_t seed);
+  // A pass: a softer, shorter knock of the boot.
+  static SoundClip PassKnock(uint64_t seed);
+  // The strike of a shot: a hard crack and thud.
+  static SoundClip ShotStrike(uint64_t seed);
+  // A tackle: a scuff of studs on grass and two bodies meeting.
+  static SoundClip TackleScuff(uint64_t seed);
+  // The ball off the woodwork: a ringing clang of inharmonic partials.
+  static SoundClip PostClang(uint64_t seed);
   // A shot: a short low thud with a click on top.
   static SoundClip ShotThump(uint64_t seed);
   // A goal: the crowd swells to a roar and fades.
@@ -28,6 +41,12 @@ struct GameSounds {
   SoundClip crowdBed;
   SoundClip shotThump;
   SoundClip goalRoar;
+  SoundClip crowdMurmur;
+  SoundClip crowdExcited;
+  SoundClip passKnock;
+  SoundClip shotStrike;
+  SoundClip tackleScuff;
+  SoundClip postClang;
 
   static GameSounds Make(uint64_t seed = kDefaultSeed);
   // In the order SoundManager addresses its clips: 0 kick-off whistle, 1 stoppage whistle,

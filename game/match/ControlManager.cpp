@@ -273,9 +273,11 @@ void ControlManager::ShowResult(int goalsA, int goalsB) {
     word = kWordLose;
     picture = lossSprite;
   }
-  if (LanguageManager* lm = LanguageManager::Instance())
+  if (LanguageManager* lm = LanguageManager::Instance()) {
     SetText(ResultText, lm->returnConvLanguage(curLanguage, word), "result text (ResultText)");
-  else
+    // The word is in the language's own encoding: only that language's font draws it.
+    if (ResultText && static_cast<size_t>(curLanguage) < fonts.size()) ResultText->font = fonts[static_cast<size_t>(curLanguage)];
+  } else
     Warn("no LanguageManager: labels keep their scene text");
   if (statusImage)
     statusImage->sprite = picture;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -23,6 +24,7 @@
 #include "game/match/GameManager.h"
 #include "game/model/Match.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/MatchFeedback.h"
 
 namespace scenes {
 namespace {
@@ -134,6 +136,7 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   auto* map = radar->AddComponent<MiniMap>();
   map->worldMin = {-match::kSideLineX, -match::kGoalLineZ};
   map->worldMax = {match::kSideLineX, match::kGoalLineZ};
+  map->viewName = "Main Camera";  // what is ahead on the screen is ahead on the radar
   const Vec4 kitA = Kit(nameA, teams::kDefaultA), kitB = Kit(nameB, teams::kDefaultB);
   for (int i = 0; i < match::kPlayersPerTeam; ++i) map->Add("TeamA_" + std::to_string(i), kitA, 14.0f);
   for (int i = 0; i < match::kPlayersPerTeam; ++i) map->Add("TeamB_" + std::to_string(i), kitB, 14.0f);
@@ -211,7 +214,7 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   auto* slider = gauge->AddComponent<Slider>();
   slider->maxValue = 1.5f;
   gauge->SetActive(false);
-  Place(gauge, kBottomRight, {-390.0f, -560.0f}, {560.0f, 44.0f})->pivot = kCentre;
+  Place(gauge, kBottomRight, {-390.0f, -560.0f}, {300.0f, 30.0f})->pivot = kCentre;
   for (PlayerScript* p : teamA) p->powerSlider = slider;
 
   // Cinematic view with its skip button, and the flash that starts a skip.
@@ -272,21 +275,44 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   LabelFill(startLabel);
   startLabel->fontSize = 48.0f;
 
-  // Result page.
+  // Result page: the result word, the final score, the picture beside the match's figures.
   cm.ResultPAge = scene.CreateNode("ResultPage", canvas);
-  cm.ResultText = Label(scene, "ResultText", cm.ResultPAge, "", 64.0f);
+  cm.ResultText = Label(scene, "ResultText", cm.ResultPAge, "", 84.0f);
+  Text* finalScore = Label(scene, "ResultScore", cm.ResultPAge, "", 48.0f);
   cm.statusImage = scene.CreateNode("ResultPicture", cm.ResultPAge)->AddComponent<Image>();
   Node* again = ClickButton(scene, "ResultRestartButton", cm.ResultPAge, [c] { c->RestartButton(); });
   Node* leave = ClickButton(scene, "ResultHomeButton", cm.ResultPAge, [c] { c->Home(); });
   cm.ResultPAge->SetActive(false);
   Fill(cm.ResultPAge)->blocksPointer = true;
-  Paint(cm.ResultPAge, {0.0f, 0.0f, 0.0f, 0.75f});
-  Place(cm.ResultText->GetNode(), kCentre, {0.0f, -290.0f}, {1000.0f, 120.0f});
-  Place(cm.statusImage->GetNode(), kCentre, {0.0f, -40.0f}, {300.0f, 300.0f});
-  cm.statusImage->color = {0.95f, 0.80f, 0.25f, 1.0f};  // shown as it is when the picture has no pixels
-  Place(again, kCentre, {-140.0f, 240.0f}, {170.0f, 170.0f});
+  Paint(cm.ResultPAge, {0.0f, 0.0f, 0.0f, 0.78f});
+  Place(cm.ResultText->GetNode(), kCentre, {0.0f, -370.0f}, {1200.0f, 130.0f});
+  cm.ResultText->color = {1.0f, 0.92f, 0.45f, 1.0f};
+  Place(finalScore->GetNode(), kCentre, {0.0f, -260.0f}, {1400.0f, 80.0f});
+  Place(cm.statusImage->GetNode(), kCentre, {-330.0f, 10.0f}, {340.0f, 340.0f});
+  std::vector<Text*> statRows;
+  {
+    Node* table = scene.CreateNode("ResultStats", cm.ResultPAge);
+    Place(table, kCentre, {230.0f, 10.0f}, {620.0f, 300.0f});
+    Paint(table, {1.0f, 1.0f, 1.0f, 0.08f});
+    // Rows of three: your figure, what it counts, theirs.
+    for (int i = 0; i < 4; ++i) {
+      const float y = 18.0f + 68.0f * static_cast<float>(i);
+      const std::string row = "ResultStat" + std::to_string(i);
+      Text* mine = Label(scene, row + "A", table, "", 40.0f);
+      Place(mine->GetNode(), kTopLeft, {20.0f, y}, {130.0f, 60.0f});
+      mine->align = Text::Align::Right;
+      Text* what = Label(scene, row + "Label", table, "", 32.0f);
+      Place(what->GetNode(), kTop, {0.0f, y}, {330.0f, 60.0f});
+      what->color = {0.75f, 0.85f, 1.0f, 1.0f};
+      Text* theirs = Label(scene, row + "B", table, "", 40.0f);
+      Place(theirs->GetNode(), kTopRight, {-20.0f, y}, {130.0f, 60.0f});
+      theirs->align = Text::Align::Left;
+      statRows.insert(statRows.end(), {mine, what, theirs});
+    }
+  }
+  Place(again, kCentre, {-140.0f, 330.0f}, {170.0f, 170.0f});
   Paint(again, Vec4(1.0f), &art::ButtonIcon(art::Icon::Restart));
-  Place(leave, kCentre, {140.0f, 240.0f}, {170.0f, 170.0f});
+  Place(leave, kCentre, {140.0f, 330.0f}, {170.0f, 170.0f});
   Paint(leave, Vec4(1.0f), &art::ButtonIcon(art::Icon::Home));
   cm.winSprite = &art::WinPicture();
   cm.lossSprite = &art::LossPicture();
@@ -297,6 +323,34 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   Place(cm.AdsPanel, kCentre, {0.0f, 0.0f}, {900.0f, 220.0f})->blocksPointer = true;
   Paint(cm.AdsPanel, {0.05f, 0.05f, 0.08f, 0.95f});
   LabelFill(Label(scene, "AdsLabel", cm.AdsPanel, "ADVERTISEMENT", 44.0f));
+
+  // The goal banner, the restart prompt and the rest of what the match tells the player.
+  Node* banner = scene.CreateNode("GoalBanner", canvas);
+  Place(banner, kCentre, {0.0f, -200.0f}, {4000.0f, 230.0f});
+  Paint(banner, {0.02f, 0.04f, 0.10f, 0.70f});
+  Text* goalWord = Label(scene, "GoalWord", banner, "GOAL!", 120.0f);
+  Place(goalWord->GetNode(), kTop, {0.0f, 8.0f}, {1200.0f, 140.0f});
+  goalWord->color = {1.0f, 0.90f, 0.25f, 1.0f};
+  Text* goalScore = Label(scene, "GoalScore", banner, "", 50.0f);
+  Place(goalScore->GetNode(), kTop, {0.0f, 150.0f}, {1400.0f, 70.0f});
+  Node* prompt = scene.CreateNode("RestartPrompt", canvas);
+  Place(prompt, kTopLeft, {960.0f, 300.0f}, {900.0f, 76.0f});
+  Paint(prompt, {0.02f, 0.04f, 0.10f, 0.78f});
+  Text* promptText = Label(scene, "RestartPromptText", prompt, "", 38.0f);
+  LabelFill(promptText);
+  promptText->color = {1.0f, 0.95f, 0.55f, 1.0f};
+  auto* feedback = scene.CreateNode("MatchFeedback")->AddComponent<MatchFeedback>();
+  feedback->controls = c;
+  feedback->goalBanner = banner;
+  feedback->goalScore = goalScore;
+  feedback->prompt = prompt;
+  feedback->promptText = promptText;
+  feedback->gauge = gauge;
+  feedback->resultScore = finalScore;
+  feedback->statRows = statRows;
+  for (Node* b : {cm.shootButton_obj, cm.passbutton_obj, cm.Sprintbutton_obj, cm.SelectButton_obj, cm.chaseButton_Obj,
+                  cm.throwInButton_Obj})
+    feedback->touchButtons.push_back(b->GetComponent<Image>());
 
   // The marker drawn under the current footballer: a world object, not a widget.
   cm.currplayerIndi = scene.CreateNode("CurrentPlayerIndicator");

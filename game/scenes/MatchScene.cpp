@@ -34,9 +34,11 @@
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/MatchAudio.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MatchHud.h"
 #include "game/scenes/MatchLayout.h"
+#include "game/scenes/MatchNav.h"
 
 namespace scenes {
 namespace {
@@ -66,22 +68,10 @@ BoxCollider* Box(Scene& s, const std::string& name, Node* parent, Vec3 center, V
 }
 
 void BuildNavigation() {
-  // Every match walks the same pitch: build the mesh once per run.
+  // Every match walks the same pitch: the mesh made at build time, once per run.
   static const NavMesh* built = nullptr;
   if (Navigation::IsBuilt() && Navigation::Mesh() == built) return;
-  NavMeshSettings nav;
-  // Footballers keep their distance mostly through their markers; a lighter avoidance
-  // keeps the crowd update affordable with 22 agents.
-  nav.crowd.avoidance = AvoidanceQuality::Low;
-  nav.crowd.collisionRangeRadii = 8.0f;
-  nav.boundsMin = {-80.0f, -130.0f};
-  nav.boundsMax = {80.0f, 130.0f};
-  for (float sz : {1.0f, -1.0f}) {
-    const float zMid = sz * (match::kGoalLineZ + layout::kNetDepth * 0.5f);
-    nav.obstacles.push_back({{0.0f, layout::kGoalHeight * 0.5f, zMid},
-                             {layout::kGoalHalfWidth + 1.0f, layout::kGoalHeight * 0.5f, layout::kNetDepth * 0.5f + 0.5f}});
-  }
-  Navigation::Build(nav);
+  Navigation::Load(MatchNavSettings(), BakedMatchNav());
   built = Navigation::Mesh();
 }
 
@@ -213,8 +203,24 @@ void BuildMatch(Scene& scene) {
   auto* crowdSource = crowd->AddComponent<SoundSource>();
   crowdSource->clip = &MatchSounds().crowdBed;
   crowdSource->loop = true;
-  crowdSource->volume = 0.5f;
+  crowdSource->volume = 0.35f;
   crowd->AddComponent<CrowdBed>();
+  // Levels leave the mix headroom: a goal's roar and whistle over the whole crowd stay
+  // below full scale.
+  sound->audiosource->volume = 0.5f;
+  auto* audio = scene.CreateNode("MatchAudio")->AddComponent<MatchAudio>();
+  audio->effects = audio->GetNode()->AddComponent<SoundSource>();
+  audio->effects->volume = 0.7f;
+  audio->murmur = scene.CreateNode("CrowdMurmur", crowd)->AddComponent<SoundSource>();
+  audio->murmur->clip = &MatchSounds().crowdMurmur;
+  audio->murmur->volume = 0.25f;
+  audio->excited = scene.CreateNode("CrowdExcited", crowd)->AddComponent<SoundSource>();
+  audio->excited->clip = &MatchSounds().crowdExcited;
+  audio->excitedMax = 0.35f;
+  audio->passClip = &MatchSounds().passKnock;
+  audio->shotClip = &MatchSounds().shotStrike;
+  audio->tackleClip = &MatchSounds().tackleScuff;
+  audio->postClip = &MatchSounds().postClang;
 
   Node* effectTemplate = scene.CreateNode("GoalEffect");
   effectTemplate->AddComponent<SelfDestroyer>()->dietimer = 3.0f;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/audio/Sound.h"
 #include "engine/core/Node.h"
@@ -16,7 +18,11 @@
 #include "engine/ui/Overlays.h"
 #include "engine/ui/Widgets.h"
 #include "game/match/ControlManager.h"
+#include "game/match/GameBasicInfo.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/MatchFeedback.h"
+#include "engine/ui/MiniMap.h"
+#include "engine/ui/Text.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/support/TestSupport.h"
 
@@ -33,9 +39,6 @@ class MatchInput : public EngineTest {
     EngineTest::SetUp();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
-    ui::Overlays::showFrameRate = ui::Overlays::showHelp = false;
-    PlayerInput::Get().Reset();
-    PlayerInput::Get().SetScreenSize(1920.0f, 1080.0f);
     PlayerInput::Get().SetPumpEvents(true);
     scenes::RegisterAll();
     Scenes::LoadNow(scenes::kMenu);
@@ -47,11 +50,6 @@ class MatchInput : public EngineTest {
     cm = n->GetComponent<ControlManager>();
     stick = FloatingJoystick::Current();
     ASSERT_NE(stick, nullptr);
-  }
-  void TearDown() override {
-    PlayerInput::Get().SetPumpEvents(false);
-    PlayerInput::Get().Reset();
-    EngineTest::TearDown();
   }
 
   static void Key(SDL_Scancode sc, bool down) {
@@ -269,5 +267,111 @@ TEST_F(MatchInput, PadStartAndMouseClickPauseAndResume) {
   EXPECT_TRUE(ui::Overlays::showFrameRate);
   EXPECT_TRUE(ui::Overlays::showHelp);
   EXPECT_GT(ui::Overlays::helpLines.size(), 5u);
+}
+
+TEST_F(MatchInput, TouchButtonsFadeWhileKeysOrAPadPlayAndReturnAtATouch) {
+  ToKickOff();
+  auto* feedback = Node::Find("MatchFeedback")->GetComponent<MatchFeedback>();
+  Image* pass = cm->passbutton_obj->GetComponent<Image>();
+  struct Case {
+    const char* device;
+    std::function<void()> press;
+  };
+  const Case cases[] = {
+      {"keys", [] { Key(SDL_SCANCODE_RIGHT, true); }},
+      {"pad", [] { Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 30000); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    // A finger on the pitch: the buttons are fully there.
+    Finger(SDL_FINGERDOWN, 4, 0.3f, 0.5f);
+    Frames(1);
+    Finger(SDL_FINGERUP, 4, 0.3f, 0.5f);
+    Frames(1);
+    EXPECT_EQ(pass->color.a, 1.0f);
+    c.press();
+    Frames(1);
+    EXPECT_LT(pass->color.a, 1.0f) << "starts to fade at the first press";
+    Seconds(1.0);
+    EXPECT_LT(pass->color.a, 0.2f);
+    EXPECT_EQ(pass->color.a, feedback->TouchAlpha());
+    EXPECT_TRUE(Shown(cm->passbutton_obj)) << "faded, still on show: the key still presses it";
+    Key(SDL_SCANCODE_RIGHT, false);
+    Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    Frames(1);
+    // A click brings them back at once.
+    Mouse(SDL_MOUSEBUTTONDOWN, 400, 500);
+    Frames(1);
+    Mouse(SDL_MOUSEBUTTONUP, 400, 500);
+    Frames(1);
+    EXPECT_EQ(pass->color.a, 1.0f);
+  }
+}
+
+TEST_F(MatchInput, TheKickOffPromptNamesTheControlOfTheDeviceInUse) {
+  ToKickOff();
+  auto* feedback = Node::Find("MatchFeedback")->GetComponent<MatchFeedback>();
+  Node* prompt = Node::Find("RestartPrompt");
+  auto* text = Node::Find("RestartPromptText")->GetComponent<Text>();
+  ASSERT_TRUE(cm->currPlayer && cm->currPlayer->ballOwner) << "team 1 kicks off first";
+  Frames(1);
+  EXPECT_EQ(feedback->Waiting(), MatchFeedback::Restart::KickOff);
+  EXPECT_TRUE(Shown(prompt));
+  EXPECT_EQ(text->text, "hold J to pass the kick-off") << "the opening was skipped with Enter";
+  Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSTICK);
+  Frames(1);
+  Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_LEFTSTICK);
+  Frames(1);
+  EXPECT_EQ(text->text, "hold X to pass the kick-off");
+  // The prompt sits over the taker, on the screen.
+  UiRect r;
+  ASSERT_TRUE(ui::RectOf(prompt, {1920.0f, 1080.0f}, r));
+  Vec2 head;
+  ASSERT_TRUE(MatchFeedback::CanvasPoint(Node::Find("Main Camera"), cm->currPlayer->GetNode()->Position(),
+                                         {1920.0f, 1080.0f}, head));
+  EXPECT_GE(r.x, 0.0f);
+  EXPECT_LE(r.x + r.w, 1920.0f);
+  EXPECT_LT(r.y + r.h, head.y) << "above the footballer";
+  EXPECT_NEAR(r.Center().x, std::clamp(head.x, r.w * 0.5f, 1920.0f - r.w * 0.5f), 30.0f);
+  // The pass goes: no more waiting.
+  Key(SDL_SCANCODE_J, true);
+  Frames(5);
+  Key(SDL_SCANCODE_J, false);
+  for (int i = 0; i < 200 && !cm->firstpass; ++i) Frames(1);
+  ASSERT_TRUE(cm->firstpass);
+  Frames(2);
+  EXPECT_EQ(feedback->Waiting(), MatchFeedback::Restart::None);
+  EXPECT_FALSE(Shown(prompt));
+}
+
+TEST_F(MatchInput, TheRadarTurnsTheWayTheCameraLooksInBothHalves) {
+  ToKickOff();
+  auto* radar = Node::Find("Radar")->GetComponent<MiniMap>();
+  Node* camera = Node::Find("Main Camera");
+  GameBasicInfo* hub = GameBasicInfo::Instance();
+  ASSERT_TRUE(radar && camera && hub);
+  const Vec2 canvas{1920.0f, 1080.0f};
+  for (int side : {0, 1}) {
+    SCOPED_TRACE("team 1 on side " + std::to_string(side));
+    hub->Team1Side = side;
+    hub->Team2Side = 1 - side;
+    Frames(2);
+    // The goal team 1 attacks: the side-0 team defends the +z goal.
+    const Vec3 attacked = side == 0 ? hub->goalpostB->Position() : hub->goalpostA->Position();
+    const Vec3 defended = side == 0 ? hub->goalpostA->Position() : hub->goalpostB->Position();
+    Vec2 onScreenA, onScreenD;
+    ASSERT_TRUE(MatchFeedback::CanvasPoint(camera, attacked, canvas, onScreenA));
+    ASSERT_TRUE(MatchFeedback::CanvasPoint(camera, defended, canvas, onScreenD));
+    const Vec2 onMapA = radar->MapPoint(attacked), onMapD = radar->MapPoint(defended);
+    EXPECT_EQ(onScreenA.x > onScreenD.x, onMapA.x > onMapD.x) << "attacking to the same side as on the screen";
+    EXPECT_GT(std::abs(onMapA.x - onMapD.x), 0.8f) << "the goals at the map's ends";
+    // The far touchline is at the top of both.
+    const Vec3 nearLine{-70.0f, 0.0f, 0.0f}, farLine{70.0f, 0.0f, 0.0f};
+    Vec2 sNear, sFar;
+    ASSERT_TRUE(MatchFeedback::CanvasPoint(camera, nearLine, canvas, sNear));
+    ASSERT_TRUE(MatchFeedback::CanvasPoint(camera, farLine, canvas, sFar));
+    EXPECT_LT(sFar.y, sNear.y);
+    EXPECT_LT(radar->MapPoint(farLine).y, radar->MapPoint(nearLine).y);
+  }
 }
 }  // namespace

@@ -188,6 +188,31 @@ TEST_F(ScreenshotTest, UnwritableFileFailsWithAMessage) {
   EXPECT_NE(text.find("could not write the screenshot"), std::string::npos) << text;
 }
 
+struct FailedWrite {
+  const char* name;
+  std::string args;
+  const char* message;
+};
+
+TEST_F(ScreenshotTest, AReportOrPictureThatCannotBeWrittenFailsWithAMessage) {
+  const FailedWrite cases[] = {
+      {"headless report on a full disk", "--headless --seed 1 --frames 20 --report /dev/full",
+       "could not write the report to /dev/full: cannot write /dev/full: No space left on device"},
+      {"windowed report on a full disk", "--bot --seed 1 --frames 20 --report /dev/full",
+       "could not write the report to /dev/full: cannot write /dev/full: No space left on device"},
+      {"screenshot on a full disk", "--seed 1 --screenshot /dev/full --at 0.1",
+       "could not write the screenshot to /dev/full: cannot write /dev/full: No space left on device"},
+      {"report in a missing folder", "--headless --seed 1 --frames 20 --report /nonexistent-folder/r.json",
+       "could not write the report to /nonexistent-folder/r.json"},
+  };
+  for (const FailedWrite& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.args), 1);
+    const std::string text = Output();
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+  }
+}
+
 TEST_F(ScreenshotTest, AMomentThatNeverComesFailsWithoutAPicture) {
   // 200 frames are four seconds: the opening tour, no throw-in, half time or result yet.
   for (const char* when : {"throwin", "halftime", "result"}) {

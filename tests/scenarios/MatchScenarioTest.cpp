@@ -1,6 +1,7 @@
 // The real match scene driven headless with a fixed frame time: its contents, the opening
 // timeline, kick-offs from either side, goals and the walk back, half and full time,
 // pause, and whole matches to the result page.
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/ball/FootBallScript.h"
@@ -21,16 +23,17 @@
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/GameScenes.h"
+#include "game/model/Match.h"
+#include "game/scenes/MatchAudio.h"
+#include "game/scenes/MatchLayout.h"
+#include "game/scenes/MatchFeedback.h"
+#include "engine/audio/Sound.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 constexpr float kDt = 0.02f;
 
 struct Match : EngineTest {
-  void TearDown() override {
-    EngineTest::TearDown();
-    Scenes::ClearRegistry();  // some tests register their own variant of the match
-  }
   GameBasicInfo* hub = nullptr;
   ControlManager* cm = nullptr;
   FootBallScript* ball = nullptr;
@@ -226,6 +229,97 @@ TEST_F(Match, PauseFreezesTheClockAndTheDelayedCalls) {
   cm->ResumeButton();
   Application::RunFrames(10, kDt);
   EXPECT_GT(cm->MatchTime, clock);
+}
+
+TEST_F(Match, APromptComesUpAtEveryKindOfRestartThatWaitsForThePlayer) {
+  using R = MatchFeedback::Restart;
+  std::set<R> seen;
+  const std::set<R> all{R::KickOff, R::GoalKick, R::Corner, R::ThrowIn};
+  // The bot plays the user's side; seeds until every kind has come up at least once.
+  for (unsigned long long seed = 1; seed <= 16 && seen != all; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Application::Shutdown();
+    MatchOptions o;
+    o.seed = seed;
+    Start(o);
+    auto* feedback = Node::Find("MatchFeedback")->GetComponent<MatchFeedback>();
+    Node* prompt = Node::Find("RestartPrompt");
+    auto* text = Node::Find("RestartPromptText")->GetComponent<Text>();
+    int wrong = 0;
+    Until(
+        [&] {
+          const R kind = feedback->Waiting();
+          if (kind != R::None) {
+            seen.insert(kind);
+            const bool right = prompt->ActiveSelf() &&
+                               text->text == MatchFeedback::PromptText(kind, PlayerInput::Get().LastDevice());
+            if (!right && wrong++ == 0) ADD_FAILURE() << "no or a wrong prompt: \"" << text->text << "\"";
+          } else if (prompt->ActiveSelf() && wrong++ == 0) {
+            ADD_FAILURE() << "a prompt with nothing waiting: \"" << text->text << "\"";
+          }
+          return cm->fulltimedone || seen == all;
+        },
+        1200.0);
+  }
+  EXPECT_EQ(seen, all);
+  EXPECT_EQ(MatchFeedback::PromptText(R::Corner, PlayerInput::Device::Keys), "hold Space to shoot the corner");
+  EXPECT_EQ(MatchFeedback::PromptText(R::ThrowIn, PlayerInput::Device::Pad), "aim with the stick, hold Y to throw in");
+  EXPECT_EQ(MatchFeedback::PromptText(R::None, PlayerInput::Device::Keys), "");
+}
+
+// Every strike of a bot-played stretch of match: when and what.
+struct StrikeLog {
+  std::vector<std::pair<double, int>> strikes;
+  void On(int, int kind) { strikes.push_back({Time::UnscaledNow(), kind}); }
+};
+
+TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
+  Sound::Init(Sound::Backend::Silent);
+  StrikeLog log;
+  FootBallScript::onStrike.Add(&log, &StrikeLog::On);
+  Start();
+  ASSERT_TRUE(Until([&] { return hub->firstPass; }, 30.0));
+  Until([] { return false; }, 120.0);
+  FootBallScript::onStrike.Remove(&log, &StrikeLog::On);
+  auto plays = [](const std::string& clip) {
+    std::vector<double> at;
+    for (const SoundCall& c : Sound::Calls())
+      if (c.kind == SoundCall::Kind::Play && c.clip == clip) at.push_back(c.time);
+    return at;
+  };
+  ASSERT_GT(log.strikes.size(), 5u);
+  const std::vector<double> passes = plays("pass"), shots = plays("shot_strike");
+  size_t passStrikes = 0, shotStrikes = 0;
+  for (const auto& [t, kind] : log.strikes) {
+    const bool shot = kind == FootBallScript::kStrikeShot;
+    (shot ? shotStrikes : passStrikes)++;
+    const auto& heard = shot ? shots : passes;
+    EXPECT_TRUE(std::find(heard.begin(), heard.end(), t) != heard.end()) << "a strike at " << t << " s made no sound";
+  }
+  EXPECT_EQ(passes.size(), passStrikes);
+  EXPECT_EQ(shots.size(), shotStrikes);
+  EXPECT_GT(plays("tackle").size(), 0u) << "two minutes without one tackle heard";
+
+  // The woodwork: a ball driven at a post rings it once.
+  Node* b = ball->GetNode();
+  b->SetParent(nullptr);
+  ball->ReadyToPlay();
+  auto* rb = b->GetComponent<RigidBody>();
+  b->SetPosition({layout::kGoalHalfWidth + 0.25f, 2.0f, match::kGoalLineZ - 6.0f});
+  rb->SetVelocity({0.0f, 0.0f, 25.0f});
+  const size_t before = plays("post").size();
+  Until([] { return false; }, 0.5);
+  EXPECT_EQ(plays("post").size(), before + 1);
+
+  // The crowd rises with the ball near a goal and settles away from it.
+  auto* audio = Node::Find("MatchAudio")->GetComponent<MatchAudio>();
+  EXPECT_GT(MatchAudio::NearGoal({0.0f, 0.0f, match::kGoalLineZ - 5.0f}), 0.7f);
+  EXPECT_EQ(MatchAudio::NearGoal({0.0f, 0.0f, 0.0f}), 0.0f);
+  EXPECT_GT(audio->Excitement(), 0.25f) << "half a second with the ball at the goal";
+  bool louder = false;
+  for (const SoundCall& c : Sound::Calls())
+    louder |= c.kind == SoundCall::Kind::Volume && c.clip == "crowd_excited" && c.volume > 0.1f;
+  EXPECT_TRUE(louder);
 }
 
 // ---- whole matches ----

@@ -9,7 +9,6 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
 
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "elevens-test-XXXXXX").string();
@@ -39,15 +38,14 @@ FileSizeLimit::~FileSizeLimit() {
 }
 
 void EngineTest::SetUp() {
-  Application::Shutdown();
+  Application::Reset();
   Log::SetEcho(false);
   Log::ClearCapture();
   Random::Seed(1);
-  Input::Reset();
   Prefs::Open(prefsDir_.Path());
 }
 
 void EngineTest::TearDown() {
-  Application::Shutdown();
+  Application::Reset();
   Prefs::Close();
 }

@@ -38,7 +38,8 @@ class FileSizeLimit {
   void (*oldHandler_)(int) = nullptr;
 };
 
-// Each test starts with an empty world, time at zero, quiet captured log and its own prefs.
+// Each test starts and ends with Application::Reset (an empty world, every engine system as a
+// fresh process has it), quiet captured log, random seed 1 and its own prefs.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -136,7 +136,6 @@ TEST_F(LifecycleTest, SceneLoadIsDeferredAndKeepsMarkedNodes) {
   EXPECT_LT(IndexOf("menu:destroy"), IndexOf("match:create"));
   Scenes::Load(7);
   EXPECT_TRUE(Log::Contains("Scene 7 is not registered"));
-  Scenes::ClearRegistry();
 }
 
 TEST_F(LifecycleTest, RefReadsNullOnceTheTargetIsGone) {

@@ -28,10 +28,6 @@ class NavTest : public EngineTest {
     EngineTest::SetUp();
     ASSERT_TRUE(Navigation::Build(PitchSettings()));
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Navigation::Clear();
-  }
   static NavAgent* MakeAgent(const std::string& name, const Vec3& at, float speed = 5.0f) {
     Node* n = Node::Create(name);
     n->SetPosition(at);

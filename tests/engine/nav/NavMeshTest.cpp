@@ -99,5 +99,53 @@ TEST_F(NavMeshTest, BadSettingsFailWithALogLineAndClearLeavesNoMesh) {
   EXPECT_FALSE(Navigation::HasStraightPath({0, 0, 0}, {1, 0, 0}));
 }
 
+TEST_F(NavMeshTest, KeptDataLoadsTheSameMeshAndIsCheckedBeforeUse) {
+  const NavMeshSettings pitch = PitchSettings();
+  const std::vector<uint8_t> data = NavMesh::BuildData(pitch);
+  ASSERT_FALSE(data.empty());
+  EXPECT_EQ(NavMesh::BuildData(pitch), data) << "the same settings make the same bytes";
+  const std::vector<uint8_t> fingerprint = NavMesh::Fingerprint(pitch);
+  const int built = Navigation::Mesh()->PolygonCount();
+
+  Log::ClearCapture();
+  ASSERT_TRUE(Navigation::Load(pitch, {fingerprint, data}));
+  EXPECT_FALSE(Log::Contains("Navigation: the kept mesh was made for other settings; building it"));
+  EXPECT_EQ(Navigation::Mesh()->PolygonCount(), built);
+  EXPECT_FALSE(Navigation::HasStraightPath({-20, 0, 125}, {20, 0, 125})) << "the goal frames are in the kept mesh";
+  Vec3 out;
+  EXPECT_TRUE(Navigation::SamplePosition({10, 0, 5}, 0.1f, out));
+
+  // Other settings: their own mesh is built, not the kept one used.
+  NavMeshSettings small;
+  small.boundsMin = {0, 0};
+  small.boundsMax = {20, 10};
+  EXPECT_NE(NavMesh::Fingerprint(small), fingerprint);
+  ASSERT_TRUE(Navigation::Load(small, {fingerprint, data}));
+  EXPECT_TRUE(Log::Contains("Navigation: the kept mesh was made for other settings; building it"));
+  EXPECT_FALSE(Navigation::SamplePosition({-60, 0, 0}, 5.0f, out)) << "the small mesh, not the pitch";
+
+  // Damaged data is refused before Detour reads it, and the mesh is built instead.
+  struct Damage {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<uint8_t> flipped = data, longer = data;
+  flipped[0] ^= 0xFF;  // the magic number
+  longer.push_back(0);
+  const Damage damages[] = {{"empty", {}},
+                            {"cut short", std::vector<uint8_t>(data.begin(), data.end() - 4)},
+                            {"a byte too long", longer},
+                            {"not a tile", flipped}};
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    const std::vector<uint8_t>& bytes = d.bytes;
+    Log::ClearCapture();
+    EXPECT_FALSE(NavMesh::FromData(pitch, bytes));
+    ASSERT_TRUE(Navigation::Load(pitch, {fingerprint, bytes}));
+    EXPECT_TRUE(Log::Contains("Navigation: the kept mesh cannot be used; building it"));
+    EXPECT_EQ(Navigation::Mesh()->PolygonCount(), built);
+  }
+}
+
 }  // namespace
 }  // namespace navtest

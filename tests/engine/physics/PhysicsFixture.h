@@ -46,7 +46,6 @@ class PhysicsTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Physics::World().Reset();
     entries.clear();
   }
   void TearDown() override {

@@ -190,7 +190,6 @@ TEST_F(RigidBodyTest, SceneLoadsTakeDestroyedObjectsOutOfThePhysics) {
   Scenes::Load(91);
   Frames(2);
   EXPECT_EQ(Physics::World().ObjectCount(), 2) << "the new ground and the kept box";
-  Scenes::ClearRegistry();
 }
 
 }  // namespace

@@ -117,7 +117,6 @@ struct BallTest : EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    Physics::World().Reset();
     Build();
   }
 
@@ -422,8 +421,7 @@ TEST_F(BallTest, ExitsClassifyTheRestartAndPlaceTheBallOneSecondLater) {
        {68, 0.85f, 119}, {0, 0.85f, 115}, 40},
   };
   for (const Case& c : cases) {
-    Application::Shutdown();
-    Physics::World().Reset();
+    Application::Reset();
     Build();
     outs.seen.clear();
     hub->Team1Side = c.team1Side;
@@ -492,8 +490,7 @@ TEST_F(BallTest, GoalsCountForTheSideThatAttacksThatEnd) {
       {&BallTest::goalB, 0, 1, 0, 2, 1},
   };
   for (const Case& c : cases) {
-    Application::Shutdown();
-    Physics::World().Reset();
+    Application::Reset();
     Build();
     hub->Team1Side = c.team1Side;
     hub->Team2Side = 1 - c.team1Side;

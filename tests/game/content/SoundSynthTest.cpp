@@ -23,23 +23,30 @@ class SoundSynthTest : public ::testing::Test {
 
 TEST_F(SoundSynthTest, EachClipHasItsLengthAndAHealthyLevel) {
   struct Case {
-    int index;
+    const SoundClip* clip;
     std::string name;
     float minSeconds, maxSeconds;
   };
-  const std::vector<Case> cases = {{0, "kickoff_whistle", 1.0f, 1.4f},
-                                   {1, "stoppage_whistle", 0.25f, 0.45f},
-                                   {2, "crowd", 3.0f, 10.0f},
-                                   {3, "shot", 0.15f, 0.35f},
-                                   {4, "goal_roar", 2.5f, 3.5f}};
-  const auto clips = sounds->ByIndex();
+  const auto byIndex = sounds->ByIndex();
+  const std::vector<Case> cases = {{byIndex[0], "kickoff_whistle", 1.0f, 1.4f},
+                                   {byIndex[1], "stoppage_whistle", 0.25f, 0.45f},
+                                   {byIndex[2], "crowd", 10.0f, 14.0f},
+                                   {byIndex[3], "shot", 0.15f, 0.35f},
+                                   {byIndex[4], "goal_roar", 2.5f, 3.5f},
+                                   {&sounds->crowdMurmur, "crowd_murmur", 15.0f, 19.0f},
+                                   {&sounds->crowdExcited, "crowd_excited", 8.0f, 10.0f},
+                                   {&sounds->passKnock, "pass", 0.1f, 0.25f},
+                                   {&sounds->shotStrike, "shot_strike", 0.2f, 0.4f},
+                                   {&sounds->tackleScuff, "tackle", 0.25f, 0.45f},
+                                   {&sounds->postClang, "post", 0.8f, 1.5f}};
   for (const auto& c : cases) {
-    const SoundClip& clip = *clips[static_cast<size_t>(c.index)];
+    const SoundClip& clip = *c.clip;
     EXPECT_EQ(clip.Name(), c.name);
     EXPECT_EQ(clip.SampleRate(), 44100);
     EXPECT_GE(clip.Duration(), c.minSeconds) << c.name;
     EXPECT_LE(clip.Duration(), c.maxSeconds) << c.name;
-    EXPECT_LE(audiotest::Peak(clip.Samples()), 1.0f) << c.name;
+    // Every clip leaves headroom for the mix: at most -1 dBFS on its own.
+    EXPECT_LE(audiotest::Peak(clip.Samples()), 0.891f) << c.name;
     for (int ch = 0; ch < clip.Channels(); ++ch)
       EXPECT_GT(audiotest::Rms(clip.Channel(ch)), 0.03) << c.name << " channel " << ch;
   }
@@ -77,9 +84,11 @@ TEST_F(SoundSynthTest, ShotIsALowThudWithAClickAtTheStart) {
   EXPECT_LT(sharpest, Frame(0.010));
 }
 
-TEST_F(SoundSynthTest, CrowdLoopJoinsWithoutAClickOrALevelJump) {
+TEST_F(SoundSynthTest, CrowdLoopsJoinWithoutAClickOrALevelJump) {
+  for (const SoundClip* clip : {&sounds->crowdBed, &sounds->crowdMurmur, &sounds->crowdExcited})
   for (int ch = 0; ch < 2; ++ch) {
-    const std::vector<float> x = sounds->crowdBed.Channel(ch);
+    SCOPED_TRACE(clip->Name());
+    const std::vector<float> x = clip->Channel(ch);
     // The seam is no bigger than an ordinary step between neighbouring samples.
     std::vector<float> steps(x.size() - 1);
     for (size_t i = 1; i < x.size(); ++i) steps[i - 1] = x[i] - x[i - 1];
@@ -89,6 +98,25 @@ TEST_F(SoundSynthTest, CrowdLoopJoinsWithoutAClickOrALevelJump) {
     EXPECT_NEAR(end / start, 1.0, 0.5) << "channel " << ch;
   }
   EXPECT_NE(sounds->crowdBed.Channel(0), sounds->crowdBed.Channel(1)) << "a wide crowd, not one voice twice";
+  // The two layers only line up again after minutes: their lengths share no short period.
+  const double a = sounds->crowdBed.Duration(), b = sounds->crowdMurmur.Duration();
+  for (int k = 1; k * a < 120.0; ++k) EXPECT_GT(std::fabs(std::remainder(k * a, b)), 0.5) << k << " beds";
+}
+
+TEST_F(SoundSynthTest, StrikesPostsAndTacklesSoundLikeThemselves) {
+  // Passes and shots are low knocks with a click at the start; a shot is the longer, heavier one.
+  for (const SoundClip* clip : {&sounds->passKnock, &sounds->shotStrike}) {
+    const std::vector<float> x = clip->Channel(0);
+    EXPECT_GT(audiotest::EnergyFractionBelow(x, 400.0), 0.6) << clip->Name();
+  }
+  EXPECT_GT(audiotest::Rms(sounds->shotStrike.Channel(0)) * sounds->shotStrike.Duration(),
+            1.5 * audiotest::Rms(sounds->passKnock.Channel(0)) * sounds->passKnock.Duration());
+  // The post rings near its fundamental long after the hit.
+  const std::vector<float> post = sounds->postClang.Channel(0);
+  const std::vector<float> ring(post.begin() + static_cast<long>(Frame(0.4)), post.begin() + static_cast<long>(Frame(0.9)));
+  EXPECT_NEAR(audiotest::DominantFrequency(ring, 200.0, 3000.0, 5.0), 520.0, 40.0);
+  // A tackle is mostly the scuff: energy well above the thud range.
+  EXPECT_LT(audiotest::EnergyFractionBelow(sounds->tackleScuff.Channel(0), 400.0), 0.6);
 }
 
 TEST_F(SoundSynthTest, GoalRoarSwellsToItsPeakAndFadesAway) {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/ui/Font.h"
+#include "engine/core/Utf.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LanguageManager.h"
-#include "engine/core/Utf.h"
 #include "tests/game/localization/KrutidevTestUtil.h"
 #include "tests/support/TestSupport.h"
 
@@ -81,13 +81,7 @@ TEST(LanguageManagerWords, OutsideTheTableThrows) {
     EXPECT_THROW(words.returnConvLanguage(lang, word), std::out_of_range) << lang << "," << word;
 }
 
-class LanguageManagerTest : public EngineTest {
- protected:
-  void TearDown() override {
-    Scenes::ClearRegistry();
-    EngineTest::TearDown();
-  }
-};
+class LanguageManagerTest : public EngineTest {};
 
 TEST_F(LanguageManagerTest, FirstInstanceServesAcrossLoadsAndDuplicatesRemoveTheirNode) {
   std::vector<Ref<Node>> menuCopies;

@@ -336,7 +336,6 @@ TEST_F(Flow, RestartReloadsTheMatchAtNormalSpeedAndHomeLoadsTheMenu) {
   EXPECT_EQ(Scenes::ActiveIndex(), 0);
   EXPECT_NE(Node::Find("Menu"), nullptr);
   EXPECT_EQ(Node::Find("ControlManager"), nullptr);
-  Scenes::ClearRegistry();
 }
 
 TEST_F(Flow, LabelsFollowTheStoredLanguage) {
@@ -380,6 +379,32 @@ TEST_F(Flow, LabelsFollowTheStoredLanguage) {
     for (const std::string& l : Log::Captured())
       lines += l.find("\"Lang\"") != std::string::npos || l.find("fonts") != std::string::npos;
     EXPECT_EQ(lines, c.logLines);
+  }
+}
+
+TEST_F(Flow, TheResultWordTakesTheFontOfItsLanguage) {
+  // The word leaves the table in its language's encoding, so only that font draws it.
+  struct Case {
+    int lang;
+    Font ControlFixture::*font;
+  };
+  for (const Case& c : {Case{0, &ControlFixture::english}, Case{1, &ControlFixture::hindi}, Case{2, &ControlFixture::bangla}}) {
+    SCOPED_TRACE("Lang " + std::to_string(c.lang));
+    Application::Shutdown();
+    Prefs::SetInt("Lang", c.lang);
+    Build();
+    Frames(1);
+    result->font = nullptr;  // as the scene left it
+    hub->TeamAGoalCount = 0;
+    hub->TeamBGoalCount = 2;
+    cm->halftime = true;
+    cm->CanReadyCHeck();
+    cm->MatchTime = 5399.5f;
+    cm->updateTime = true;
+    Frames(1);
+    ASSERT_TRUE(cm->fulltimedone);
+    EXPECT_EQ(result->text, LanguageManager::Instance()->returnConvLanguage(c.lang, 15));
+    EXPECT_EQ(result->font, &(this->*c.font));
   }
 }
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/Scene.h"
 #include "game/ball/FootBallScript.h"
-#include "game/match/GameBasicInfo.h"
 #include "game/match/ControlManager.h"
+#include "game/match/GameBasicInfo.h"
 #include "game/match/GameManager.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerScript.h"
@@ -283,6 +283,5 @@ TEST_F(Hub, DuplicateGameManagerRemovesOnlyItsOwnComponent) {
   ASSERT_EQ(nodes.size(), 2u);
   EXPECT_EQ(nodes[0]->GetComponent<GameManager>(), first);
   EXPECT_EQ(nodes[1]->GetComponent<GameManager>(), nullptr);
-  Scenes::ClearRegistry();
 }
 }  // namespace

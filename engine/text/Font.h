@@ -15,4 +15,6 @@ class Font {
   std::string name;
   std::string file;
   Encoding encoding = Encoding::Unicode;
+  // Drawn size against the label's size: evens out fonts whose letters sit small in the em.
+  float sizeScale = 1.0f;
 };
