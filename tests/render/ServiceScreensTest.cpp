@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
-#include "engine/app/Window.h"
+#include "engine/render/Window.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
