@@ -21,6 +21,12 @@ int main(int argc, char** argv) {
   const auto launched = std::chrono::steady_clock::now();
   CLI::App app{"Elevens: an 11-a-side football match against the computer."};
   app.set_version_flag("--version", std::string("elevens ") + kVersion);
+  app.footer(
+      "Environment:\n"
+      "  ELEVENS_LOG=1        also print the debug log on standard error\n"
+      "  ELEVENS_CONFIG_DIR   the preference folder, when --config-dir is not given\n"
+      "The debug log of the last five runs is kept in $XDG_STATE_HOME/elevens/\n"
+      "(by default ~/.local/state/elevens/elevens.log, then elevens.log.1 to .4).");
 
   std::string configDir, reportPath;
   bool headless = false;
@@ -68,12 +74,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
+  Log::StartRunLog(Log::DefaultStateFolder());
   Prefs::Open(configDir.empty() ? Prefs::DefaultFolder() : configDir);
   if (!dataDir.empty()) services::SetGames(std::make_unique<LocalGameServices>(dataDir));
   service_settings::SetAdsOffForRun(adsOff);
-  Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
 
   windowed.report = reportPath;
+  windowed.sizeGiven = app.count("--width") + app.count("--height") > 0;
   if (!headless) return RunWindowed(match, windowed, launched);
   return RunHeadless(match, reportPath);
 }

@@ -1,16 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages Elevens builds and tests with.
+# Installs the Debian/Ubuntu packages Elevens needs (Debian 12 or Ubuntu 24.04 and later).
+#   scripts/install-deps.sh play   what building and playing need
+#   scripts/install-deps.sh test   that, plus the test and developer tools
 # Uses apt-get directly as root, sudo otherwise; prints the list when neither works.
 set -euo pipefail
+set_name=${1:-test}
 
-PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+# Building and playing: the compiler and build tools, the libraries the game links (libcurl
+# for the profile picture's download), and the fonts its labels are drawn with.
+PLAY=(
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
-  libharfbuzz-dev libfreetype-dev libstb-dev libcurl4-openssl-dev libcli11-dev
-  libgtest-dev libbenchmark-dev librapidcheck-dev
-  fonts-noto-core fonts-lohit-deva fonts-lohit-beng-bengali fonts-dejavu-core
-  xvfb xauth x11-utils xdotool libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  libharfbuzz-dev libfreetype-dev libfontconfig-dev libstb-dev libcli11-dev libcurl4-openssl-dev
+  fonts-dejavu-core fonts-noto-core
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
+# Tests, benchmarks and checks: GoogleTest, Benchmark, rapidcheck, a virtual display with
+# key presses for the window tests, the desktop-file and AppStream validators, the fonts
+# the text tests compare with, and ccache for quicker rebuilds.
+TEST=(
+  libgtest-dev libbenchmark-dev librapidcheck-dev
+  xvfb xauth x11-utils xdotool
+  appstream desktop-file-utils man-db dpkg-dev
+  fonts-lohit-deva fonts-lohit-beng-bengali ccache
+)
+
+case "$set_name" in
+  play) PACKAGES=("${PLAY[@]}") ;;
+  test) PACKAGES=("${PLAY[@]}" "${TEST[@]}") ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,7 +3,7 @@
 # ELEVENS_SANITIZE=1 also builds and runs the tests under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_AUDIODRIVER=dummy ELEVENS_LOG_QUIET=1
 

@@ -16,4 +16,11 @@ class Log {
   static void SetEcho(bool on);
   // Also append every line to this file; empty closes it.
   static void SetFile(const std::string& path);
+  // Where the log of the last runs is kept: $XDG_STATE_HOME/elevens, else
+  // <home>/.local/state/elevens.
+  static std::string DefaultStateFolder();
+  // Starts this run's log file in `folder` as elevens.log, after moving the last runs'
+  // logs along (elevens.log.1 up to elevens.log.<keep - 1>; the oldest is dropped).
+  // Returns the file's path, or "" (with a log line) when the folder cannot be written.
+  static std::string StartRunLog(const std::string& folder, int keep = 5);
 };

@@ -58,6 +58,7 @@ void PlayerInput::SetBindings(std::vector<ControlBinding> bindings) {
   ui::Overlays::helpLines.push_back("Arrows / WASD / left stick / drag left side   move");
   for (const auto& b : bindings_)
     if (!b.label.empty()) ui::Overlays::helpLines.push_back(b.label);
+  ui::Overlays::helpLines.push_back("F11 / Alt+Enter   full screen");
   ui::Overlays::helpLines.push_back("F3   frame time      H / F1   this help");
 }
 

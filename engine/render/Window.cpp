@@ -31,6 +31,8 @@ struct WindowState {
   WindowSettings settings;
   bool fullscreen = false;
   bool focus = true;
+  WindowPlace normal;  // the last size and position outside full screen
+  Uint32 settleUntil = 0;
   int nextId = 1;
   std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> listeners;
   EventPump pump;
@@ -44,6 +46,30 @@ WindowState& W() {
 void NoDisplay(const char* why) {
   Log::Debug(std::string("Window: ") + why);
   std::fprintf(stderr, "elevens: no display available; run with --headless to play a match without a window.\n");
+}
+
+// Whether enough of a window at (x, y) would be on some display to be found and moved.
+bool OnSomeDisplay(int x, int y, int width, int height) {
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect b{};
+    if (SDL_GetDisplayUsableBounds(i, &b) != 0 && SDL_GetDisplayBounds(i, &b) != 0) continue;
+    const int visibleW = std::min(x + width, b.x + b.w) - std::max(x, b.x);
+    const int visibleH = std::min(y + height, b.y + b.h) - std::max(y, b.y);
+    // The title bar's end of the window must be on screen.
+    if (visibleW >= 64 && visibleH >= 32 && y >= b.y && y < b.y + b.h - 32) return true;
+  }
+  return false;
+}
+
+// The size and position a window goes back to outside full screen. SDL reports the
+// full-screen size for a while after leaving it, so that moment is skipped.
+void NoteNormalPlace(WindowState& w) {
+  if (!w.window || w.fullscreen || SDL_GetTicks() < w.settleUntil) return;
+  const Uint32 f = SDL_GetWindowFlags(w.window);
+  if (f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+  SDL_GetWindowPosition(w.window, &w.normal.x, &w.normal.y);
+  SDL_GetWindowSize(w.window, &w.normal.width, &w.normal.height);
 }
 
 SDL_GLContext MakeContext(SDL_Window* win) {
@@ -83,8 +109,14 @@ bool Window::Open(const WindowSettings& settings) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(1, settings.width), std::max(1, settings.height), flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (settings.x != WindowSettings::kCentered && settings.y != WindowSettings::kCentered &&
+      OnSomeDisplay(settings.x, settings.y, settings.width, settings.height)) {
+    x = settings.x;
+    y = settings.y;
+  }
+  w.window = SDL_CreateWindow(settings.title.c_str(), x, y, std::max(1, settings.width), std::max(1, settings.height),
+                              flags);
   if (!w.window) {
     NoDisplay(SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -113,6 +145,10 @@ bool Window::Open(const WindowSettings& settings) {
     Log::Debug(std::string("Window: swap interval not set: ") + SDL_GetError());
   w.settings = settings;
   w.fullscreen = settings.fullscreen;
+  w.normal = {x == SDL_WINDOWPOS_CENTERED ? WindowSettings::kCentered : x,
+              y == SDL_WINDOWPOS_CENTERED ? WindowSettings::kCentered : y, settings.width, settings.height, false};
+  w.settleUntil = 0;
+  NoteNormalPlace(w);
   w.focus = !settings.hidden;
   if (!w.pumpAdded) {
     World::Get().AddSystem(&w.pump);
@@ -150,16 +186,40 @@ int Window::PixelHeight() {
   return ph;
 }
 
+bool Window::SetIcon(const std::vector<unsigned char>& rgba, int size) {
+  WindowState& w = W();
+  if (!w.window || size <= 0 || rgba.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4) return false;
+  // SDL copies the pixels; the surface only borrows them for the call.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba.data()), size, size, 32,
+                                                      size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    Log::Debug(std::string("Window: icon not set: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(w.window, s);
+  SDL_FreeSurface(s);
+  return true;
+}
+
 void Window::SetFullscreen(bool on) {
   WindowState& w = W();
   if (!w.window || on == w.fullscreen) return;
+  if (on) NoteNormalPlace(w);
   if (SDL_SetWindowFullscreen(w.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Debug(std::string("Window: fullscreen change failed: ") + SDL_GetError());
     return;
   }
   w.fullscreen = on;
+  if (!on) w.settleUntil = SDL_GetTicks() + 750;
 }
 bool Window::IsFullscreen() { return W().fullscreen; }
+
+WindowPlace Window::Place() {
+  WindowState& w = W();
+  WindowPlace p = w.normal;
+  p.fullscreen = w.fullscreen;
+  return p;
+}
 bool Window::HasFocus() { return W().focus; }
 
 int Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
@@ -181,6 +241,7 @@ void Window::PumpEvents() {
     if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) w.focus = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) w.focus = false;
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NoteNormalPlace(w);
     }
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
       const SDL_Keycode k = e.key.keysym.sym;

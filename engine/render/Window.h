@@ -9,12 +9,21 @@
 union SDL_Event;
 
 struct WindowSettings {
+  static constexpr int kCentered = -0x7fffffff;
   std::string title = "Elevens";
   int width = 1280;
   int height = 720;
+  int x = kCentered, y = kCentered;  // a place on screen; one off every display is centred
   bool vsync = true;
   bool fullscreen = false;
   bool hidden = false;  // off-screen runs (screenshots under Xvfb)
+};
+
+// Where the window is: its size and position when not full screen (x and y may be
+// WindowSettings::kCentered when it has only been seen full screen), and whether it is.
+struct WindowPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool fullscreen = false;
 };
 
 class Window {
@@ -26,8 +35,11 @@ class Window {
   // Drawable size in pixels (high-DPI aware) and the window's size in screen points.
   static int PixelWidth();
   static int PixelHeight();
+  // The window's icon: RGBA8 pixels, `size` x `size`, top row first. False when refused.
+  static bool SetIcon(const std::vector<unsigned char>& rgba, int size);
   static void SetFullscreen(bool on);
   static bool IsFullscreen();
+  static WindowPlace Place();
   static bool HasFocus();
   // Listeners get every SDL event, in the order they were added; returns an id for removal.
   static int AddEventListener(std::function<void(const SDL_Event&)> listener);

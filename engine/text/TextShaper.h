@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/text/Font.h"
+#include "engine/text/FontFiles.h"
 #include "engine/text/GlyphAtlas.h"
 
 namespace text {
@@ -60,7 +61,7 @@ class TextShaper {
   std::unordered_map<std::string, std::unique_ptr<GlyphAtlas>> atlases_;
   std::unordered_map<std::string, ShapedRun> cache_;
   std::vector<std::string> failed_;
-  std::string fallbackFile_ = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::string fallbackFile_ = font_files::Path(font_files::kDejaVuSans);
   ShapedRun empty_;
 };
 }  // namespace text

@@ -14,6 +14,7 @@
 #include "engine/core/System.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
+#include "engine/text/FontFiles.h"
 #include "engine/ui/Overlays.h"
 
 class Sprite;
@@ -78,7 +79,7 @@ class UiRenderer final : public System {
   float scale_ = 1.0f;  // pixels per reference unit this frame
   int lastQuads_ = 0, lastDraws_ = 0;
   ui::FrameTimer timer_;
-  Font overlayFont_{"Overlay", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+  Font overlayFont_{"Overlay", font_files::Path(font_files::kDejaVuSans)};
 };
 
 namespace ui {

@@ -8,7 +8,9 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
+#include "engine/app/SystemLocale.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowMemory.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutputFile.h"
@@ -18,6 +20,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/uidraw/UiRenderer.h"
 #include "game/content/MatchView.h"
+#include "game/icon/AppIcon.h"
+#include "game/localization/FirstRunLanguage.h"
 #include "game/match/ControlManager.h"
 #include "game/services/ServiceScreens.h"
 
@@ -177,7 +181,10 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   ws.height = w.height;
   ws.hidden = !w.screenshot.empty();
   ws.vsync = !offline;
+  // A person's window comes back where it was; captures keep their fixed size.
+  if (!offline) window_memory::Restore(ws, w.sizeGiven);
   if (!Window::Open(ws)) return 2;
+  Window::SetIcon(app_icon::Draw(64), 64);
   if (!Renderer::Init()) {
     std::cerr << "elevens: the renderer could not start (see the log)\n";
     Window::Close();
@@ -196,6 +203,7 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
     // exist only where they can be seen and closed.
     Node::Create("ServiceScreens")->AddComponent<ServiceScreens>();
     MatchOptions o = match;
+    if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
     const bool bot = w.bot || offline;
     // A person may pause for as long as they like; only a watched match has a watchdog.
     if (!bot) o.watchdogSeconds = 0.0;
@@ -215,6 +223,7 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
     Application::Shutdown();
     PlayerInput::Get().SetLive(true);
   }
+  if (!offline) window_memory::Remember(Window::Place());
   Renderer::Shutdown();
   Window::Close();
   Application::Reset();  // every engine service closed, the sound device too

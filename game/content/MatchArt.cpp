@@ -1,14 +1,13 @@
 #include "game/content/MatchArt.h"
 
+#include "engine/text/FontFiles.h"
 #include "game/content/HudArt.h"
 
 namespace art {
 const std::array<const Font*, 3>& LanguageFonts() {
-  static const Font english("English", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-  static const Font hindi("Hindi", "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf",
-                          Font::Encoding::KrutiDev);
-  static const Font bangla("Bangla", "/usr/share/fonts/truetype/noto/NotoSansBengali-Bold.ttf",
-                           Font::Encoding::BanglaLegacy);
+  static const Font english("English", font_files::Path(font_files::kDejaVuSansBold));
+  static const Font hindi("Hindi", font_files::Path(font_files::kNotoSansDevanagariBold), Font::Encoding::KrutiDev);
+  static const Font bangla("Bangla", font_files::Path(font_files::kNotoSansBengaliBold), Font::Encoding::BanglaLegacy);
   // Bold like the English face, so no language reads fainter than another.
   static const std::array<const Font*, 3> fonts{&english, &hindi, &bangla};
   return fonts;

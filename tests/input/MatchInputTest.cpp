@@ -1,5 +1,6 @@
 // The real match scene driven through SDL events, as a player's fingers, mouse, keys
 // and pad would drive it.
+#include <algorithm>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -267,6 +268,10 @@ TEST_F(MatchInput, PadStartAndMouseClickPauseAndResume) {
   EXPECT_TRUE(ui::Overlays::showFrameRate);
   EXPECT_TRUE(ui::Overlays::showHelp);
   EXPECT_GT(ui::Overlays::helpLines.size(), 5u);
+  const auto& help = ui::Overlays::helpLines;
+  EXPECT_TRUE(std::any_of(help.begin(), help.end(), [](const std::string& l) {
+    return l.find("F11") != std::string::npos && l.find("Alt+Enter") != std::string::npos;
+  })) << "the help names the full-screen keys";
 }
 
 TEST_F(MatchInput, TouchButtonsFadeWhileKeysOrAPadPlayAndReturnAtATouch) {

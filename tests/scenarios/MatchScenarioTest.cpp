@@ -268,7 +268,7 @@ TEST_F(Match, APromptComesUpAtEveryKindOfRestartThatWaitsForThePlayer) {
 }
 
 // Every strike of a bot-played stretch of match: when and what.
-struct StrikeLog {
+struct StrikeLog : Object {
   std::vector<std::pair<double, int>> strikes;
   void On(int, int kind) { strikes.push_back({Time::UnscaledNow(), kind}); }
 };

@@ -1,5 +1,7 @@
 // Delayed calls by name and static events.
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -88,7 +90,8 @@ TEST_F(CallsTest, UnknownNameLogsAndDestroyedTargetDropsItsCalls) {
 }
 
 // ---- events ----
-struct Listener {
+struct Listener : Object {
+  Listener(std::vector<std::string>* o, std::string i) : out(o), id(std::move(i)) {}
   std::vector<std::string>* out;
   std::string id;
   void OnPing(int v) { out->push_back(id + std::to_string(v)); }
@@ -111,11 +114,15 @@ TEST(EventTest, IdentityOrderAndBroadcastSnapshot) {
   out.clear();
   e.Raise(2);
   EXPECT_EQ(out, (std::vector<std::string>{"a2", "b2"}));
+  e.RemoveAll(&a);
+  out.clear();
+  e.Raise(3);
+  EXPECT_EQ(out, (std::vector<std::string>{"b3"}));
 }
 
-struct Mutator {
+struct Mutator : Object {
+  explicit Mutator(Event<>* ev) : e(ev) {}
   Event<>* e;
-  Listener* victim;
   int calls = 0;
   void Fire() {
     ++calls;
@@ -125,12 +132,68 @@ struct Mutator {
 
 TEST(EventTest, ChangesDuringABroadcastAffectOnlyLaterOnes) {
   Event<> e;
-  Mutator m{&e, nullptr};
+  Mutator m{&e};
   e.Add(&m, &Mutator::Fire);
   e.Raise();
   EXPECT_EQ(m.calls, 1);
   EXPECT_EQ(e.Count(), 2);
   e.Raise();
   EXPECT_EQ(m.calls, 3);
+}
+
+// Subscribers that die without unsubscribing: before a broadcast, during one (destroyed by
+// an earlier handler), and with a new subscriber taking the dead one's handle slot.
+struct Killer : Object {
+  std::unique_ptr<Listener>* victim = nullptr;
+  void OnPing(int) { victim->reset(); }
+};
+
+TEST(EventTest, ADeadSubscriberIsNeverCalledAndDropsOut) {
+  enum Death { kBeforeTheBroadcast, kDuringTheBroadcast, kSlotReused };
+  for (Death death : {kBeforeTheBroadcast, kDuringTheBroadcast, kSlotReused}) {
+    SCOPED_TRACE(death);
+    Event<int> e;
+    std::vector<std::string> out;
+    Listener survivor{&out, "s"};
+    Killer killer;
+    auto doomed = std::make_unique<Listener>(&out, "d");
+    killer.victim = &doomed;
+    if (death == kDuringTheBroadcast) e.Add(&killer, &Killer::OnPing);
+    e.Add(doomed.get(), &Listener::OnPing);
+    e.Add(&survivor, &Listener::OnPing);
+    std::unique_ptr<Listener> heir;
+    if (death != kDuringTheBroadcast) {
+      doomed.reset();
+      EXPECT_EQ(e.Count(), 1) << "only the survivor is counted";
+    }
+    if (death == kSlotReused) {
+      heir = std::make_unique<Listener>(&out, "h");  // likely at the dead one's address and slot
+      e.Remove(heir.get(), &Listener::OnPing);  // not subscribed: must not remove the dead entry's twin
+    }
+    e.Raise(1);
+    EXPECT_EQ(out, (std::vector<std::string>{"s1"}));
+    EXPECT_EQ(e.Count(), death == kDuringTheBroadcast ? 2 : 1);
+    out.clear();
+    e.Raise(2);
+    EXPECT_EQ(out, (std::vector<std::string>{"s2"}));
+  }
+}
+
+// A component that dies in the world without unsubscribing is not called either.
+struct Pinged : Component {
+  int calls = 0;
+  void OnPing() { ++calls; }
+};
+
+TEST_F(CallsTest, ADestroyedComponentLeavesTheEventItForgotToLeave) {
+  Event<> e;
+  Pinged* p = Node::Create("pinged")->AddComponent<Pinged>();
+  e.Add(p, &Pinged::OnPing);
+  e.Raise();
+  EXPECT_EQ(p->calls, 1);
+  Node::Destroy(p->GetNode());
+  Frames(1);
+  EXPECT_EQ(e.Count(), 0);
+  e.Raise();  // would touch freed memory if the entry were kept (the sanitizer build checks)
 }
 }  // namespace

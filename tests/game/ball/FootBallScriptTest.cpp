@@ -21,7 +21,7 @@
 namespace {
 
 // Every ball-out event as (tm, status); subscribed for the life of a test.
-struct BallOutRecorder {
+struct BallOutRecorder : Object {
   std::vector<std::pair<int, int>> seen;
   BallOutRecorder() { FootBallScript::updateOnBallOut.Add(this, &BallOutRecorder::On); }
   ~BallOutRecorder() { FootBallScript::updateOnBallOut.Remove(this, &BallOutRecorder::On); }
@@ -30,7 +30,7 @@ struct BallOutRecorder {
   void On(int tm, int status) { seen.emplace_back(tm, status); }
 };
 
-struct StrikeRecorder {
+struct StrikeRecorder : Object {
   std::vector<std::pair<int, int>> seen;
   StrikeRecorder() { FootBallScript::onStrike.Add(this, &StrikeRecorder::On); }
   ~StrikeRecorder() { FootBallScript::onStrike.Remove(this, &StrikeRecorder::On); }

@@ -60,7 +60,7 @@ struct Hub : EngineTest {
 };
 
 // ---- events ----
-struct Subscriber {
+struct Subscriber : Object {
   int firstPass = 0, resets = 0;
   std::vector<std::pair<int, int>> states;
   void OnFirst() { ++firstPass; }

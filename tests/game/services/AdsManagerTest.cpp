@@ -9,7 +9,7 @@
 namespace {
 using AdsManagerTest = ServicesFixture;
 
-struct RewardListener {
+struct RewardListener : Object {
   std::vector<int> got;
   void OnReward(int index) { got.push_back(index); }
 };

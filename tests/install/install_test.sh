@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, checks what a desktop needs is there and
+# valid, and starts the installed programs from an unrelated folder.
+# Usage: install_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+prefix=$root/prefix
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >"$root/install.log" || { cat "$root/install.log"; fail "cmake --install"; }
+
+id=org.elevens.Elevens
+for f in games/elevens bin/elevens-tool share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+         share/man/man6/elevens.6 share/man/man1/elevens-tool.1 share/doc/elevens/copyright; do
+  [ -s "$prefix/$f" ] || fail "not installed: $f"
+done
+[ -x "$prefix/games/elevens" ] || fail "the game is not executable"
+
+# Icons: a PNG of the right size at every hicolor size (width and height from the IHDR chunk).
+for size in 16 22 24 32 48 64 128 256 512; do
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+  [ -s "$png" ] || fail "no ${size}x${size} icon"
+  [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is not a PNG"
+  dims=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')
+  read -r w1 w2 w3 w4 h1 h2 h3 h4 <<<"$dims"
+  w=$(( (w1 << 24) | (w2 << 16) | (w3 << 8) | w4 )); h=$(( (h1 << 24) | (h2 << 16) | (h3 << 8) | h4 ))
+  [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "$png is ${w}x${h}, not ${size}x${size}"
+done
+
+# The metadata is what desktops and software centres accept.
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+else
+  echo "appstreamcli not installed: metainfo not validated"
+fi
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
+fi
+grep -qx "Exec=elevens" "$prefix/share/applications/$id.desktop" || fail "the menu entry does not start elevens"
+grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the menu entry names another icon"
+if command -v man >/dev/null; then
+  for page in man6/elevens.6 man1/elevens-tool.1; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" 2>&1 >/dev/null || true)
+    [ -z "$warnings" ] || fail "man page $page: $warnings"
+  done
+fi
+
+# The installed game, started from a folder that has nothing of the project in it, with
+# a fresh home: a short headless match, its report and the saved counters.
+mkdir -p "$root/elsewhere" "$root/home"
+cd "$root/elsewhere"
+out=$(env -u ELEVENS_CONFIG_DIR -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$root/home" \
+      "$prefix/games/elevens" --headless --seed 3 --frames 600 --report "$root/report.json" 2>&1) ||
+  fail "the installed game exited $?: $out"
+[ -s "$root/report.json" ] || fail "no report written"
+[ -f "$root/home/.config/elevens/prefs.txt" ] || [ ! -e "$root/home/.config/elevens" ] || fail "half-made config folder"
+ls "$root/home/.local/state/elevens/elevens.log" >/dev/null 2>&1 || fail "no log file in the state folder"
+[ -z "$(ls -A "$root/elsewhere")" ] || fail "the game wrote into the folder it was started from: $(ls -A "$root/elsewhere")"
+"$prefix/games/elevens" --help | grep -q ELEVENS_LOG || fail "--help does not mention ELEVENS_LOG"
+[ "$("$prefix/bin/elevens-tool" word 0 0)" != "" ] || fail "elevens-tool printed nothing"
+
+# With a display: the installed game's window has its icon, and closing it mid-match keeps
+# only the window's place and the first run's language, written whole.
+if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
+  cfg=$root/window-cfg
+  SDL_AUDIODRIVER=dummy LANG=bn_BD.UTF-8 HOME="$root/home" "$prefix/games/elevens" --config-dir "$cfg" \
+    >"$root/window.log" 2>&1 &
+  pid=$!
+  win=""
+  for _ in $(seq 1 100); do
+    win=$(xdotool search --pid "$pid" --name '^Elevens$' 2>/dev/null | head -1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { kill "$pid"; cat "$root/window.log"; fail "the installed game opened no window"; }
+  xprop -id "$win" _NET_WM_ICON | grep -q "Icon (64 x 64)" || { kill "$pid"; fail "the window has no icon"; }
+  sleep 1
+  kill -TERM "$pid"  # what the window's close button sends too: a quit request
+  rc=0; wait "$pid" || rc=$?
+  [ "$rc" = 0 ] || { cat "$root/window.log"; fail "closing the window exited $rc"; }
+  grep -q "^Lang	2	" "$cfg/prefs.txt" || fail "a Bengali locale did not choose Bangla on the first run"
+  grep -q "^WindowWidth	" "$cfg/prefs.txt" || fail "the window's size was not kept"
+  grep -Eq "^(WinCount|LossCount|TotalGoal)	" "$cfg/prefs.txt" && fail "closing mid-match stored a result"
+  [ "$(ls "$cfg")" = prefs.txt ] || fail "closing left files behind: $(ls "$cfg")"
+else
+  echo "no display: the window checks are skipped"
+fi
+
+echo "install test: all checks passed"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the .deb with cpack and checks its metadata and contents.
+# Usage: package_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) || { cat "$out/cpack.log"; fail "cpack"; }
+deb=$(ls "$out"/*.deb)
+[ -n "$deb" ] || fail "no .deb made"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# From the linked libraries (shlibdeps), not a hand-kept list.
+for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libepoxy0 libfreetype6 libharfbuzz0b libstdc++6 libc6; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib"
+done
+for font in fonts-dejavu-core fonts-noto-core; do
+  grep -q "$font" <<<"$depends" || fail "Depends lacks $font"
+done
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
+contents=$(dpkg-deb -c "$deb")
+for f in ./usr/games/elevens ./usr/bin/elevens-tool ./usr/share/applications/org.elevens.Elevens.desktop \
+         ./usr/share/icons/hicolor/48x48/apps/org.elevens.Elevens.png ./usr/share/metainfo/org.elevens.Elevens.metainfo.xml \
+         ./usr/share/man/man6/elevens.6 ./usr/share/doc/elevens/copyright; do
+  grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
+done
+echo "package test: $(basename "$deb") passed"
