@@ -162,7 +162,7 @@ TEST_F(ServiceScreensTest, TheInterstitialCardOpensClosesAndReports) {
 }
 
 TEST_F(ServiceScreensTest, TheRewardedCardPaysOnlyWhenWatchedToTheEnd) {
-  struct Listener {
+  struct Listener : Object {
     std::vector<int> got;
     void On(int i) { got.push_back(i); }
   } l;
