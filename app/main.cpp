@@ -9,9 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "game/bot/WindowedMatch.h"
+#include "game/frontend/MenuViews.h"
 #include "game/content/Teams.h"
 #include "engine/services/LocalGameServices.h"
+#include "game/services/ServiceScreens.h"
 #include "game/services/ServiceSettings.h"
+#include "engine/services/WebDownload.h"
 
 namespace {
 constexpr const char* kVersion = "0.1.0";
@@ -61,6 +64,18 @@ int main(int argc, char** argv) {
                  "Folder for the local profile, leaderboard and achievements (default: $ELEVENS_DATA_DIR, else "
                  "$XDG_DATA_HOME/elevens)");
   app.add_flag("--ads-off", adsOff, "No advertisements in this run (the preference AdsOff = 1 does it for good)");
+  std::string profileName, profilePicture;
+  app.add_option("--profile-name", profileName, "Rename this computer's local game profile (kept with its records)");
+  app.add_option("--profile-picture", profilePicture,
+                 "Web address (http or https) of the local profile's picture, shown on the menu; \"\" for none");
+  service_screens::RegisterMenuViews();
+  std::string views;
+  for (const std::string& v : menuviews::Names()) views += (views.empty() ? "" : ", ") + v;
+  app.add_option("--menu", windowed.menuView, "Window: open the menu at this view (" + views + ")")
+      ->check(CLI::IsMember(menuviews::Names()));
+  CLI::Option* langOpt =
+      app.add_option("--lang", windowed.lang, "Screenshot: language 0 English, 1 Hindi, 2 Bangla (nothing is stored)")
+          ->check(CLI::Range(0, 2));
   app.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
   app.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
 
@@ -74,10 +89,40 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (langOpt->count() > 0 && windowed.screenshot.empty()) {
+    std::cerr << "elevens: --lang is for --screenshot (a person chooses the language in the menu)\n";
+    return 2;
+  }
+
   Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
   Log::StartRunLog(Log::DefaultStateFolder());
   Prefs::Open(configDir.empty() ? Prefs::DefaultFolder() : configDir);
-  if (!dataDir.empty()) services::SetGames(std::make_unique<LocalGameServices>(dataDir));
+  // A person starts at the menu; the bot, captures of a match and chosen teams go to a match.
+  const bool matchChosen = app.count("--team-a") + app.count("--team-b") + app.count("--formation") > 0;
+  windowed.menu = !windowed.menuView.empty() ||
+                  (!windowed.bot && windowed.screenshot.empty() && windowed.benchmarkFrames == 0 && !matchChosen);
+  if (!windowed.screenshot.empty()) {
+    // Pictures never change a player's settings.
+    Prefs::SetMemoryOnly(true);
+    if (windowed.lang >= 0) Prefs::SetInt("Lang", windowed.lang);
+    if (windowed.menu) Prefs::SetInt("FTL", 1);  // the view asked for, not the first-run panel
+  }
+  {
+    auto local = std::make_unique<LocalGameServices>(dataDir);  // empty: the default folder
+    if (!windowed.screenshot.empty()) local->SetMemoryOnly(true);
+    if (app.count("--profile-name") > 0 && !local->SetProfileName(profileName)) {
+      std::cerr << "elevens: --profile-name needs at least one printable character\n";
+      return 2;
+    }
+    if (app.count("--profile-picture") > 0) {
+      if (!profilePicture.empty() && !web::AllowedUrl(profilePicture)) {
+        std::cerr << "elevens: --profile-picture takes an http or https address\n";
+        return 2;
+      }
+      local->SetPictureUrl(profilePicture);
+    }
+    services::SetGames(std::move(local));
+  }
   service_settings::SetAdsOffForRun(adsOff);
 
   windowed.report = reportPath;

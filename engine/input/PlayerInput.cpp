@@ -53,6 +53,7 @@ void PlayerInput::SetScreenSize(float w, float h) {
 
 void PlayerInput::SetBindings(std::vector<ControlBinding> bindings) {
   ReleaseAll();
+  SetNavigation(false);
   bindings_ = std::move(bindings);
   ui::Overlays::helpLines.clear();
   ui::Overlays::helpLines.push_back("Arrows / WASD / left stick / drag left side   move");
@@ -63,6 +64,11 @@ void PlayerInput::SetBindings(std::vector<ControlBinding> bindings) {
 }
 
 void PlayerInput::Reset() {
+  focus_ = nullptr;
+  focusPressed_ = nullptr;
+  focusVisible_ = false;
+  stickX_ = stickY_ = 0;
+  navigation_ = false;
   pointers_.clear();
   held_.clear();
   axisKeys_.clear();
@@ -125,6 +131,7 @@ void PlayerInput::HandleEvent(const SDL_Event& e) {
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      if (navigation_) Hover(MouseToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       PointerMove(kMousePointer, MouseToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       return;
     case SDL_KEYDOWN:
@@ -135,6 +142,7 @@ void PlayerInput::HandleEvent(const SDL_Event& e) {
       if (down) lastDevice_ = Device::Keys;
       if (down && sc == SDL_SCANCODE_F3) ui::Overlays::showFrameRate = !ui::Overlays::showFrameRate;
       if (down && (sc == SDL_SCANCODE_H || sc == SDL_SCANCODE_F1)) ui::Overlays::showHelp = !ui::Overlays::showHelp;
+      if (navigation_ && NavigationKey(sc, down)) return;
       KeyAxes(sc, down);
       if (!down) {
         BindingUp(KeySource(sc));
@@ -151,6 +159,7 @@ void PlayerInput::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP: {
       const int which = e.cbutton.which, button = e.cbutton.button;
       if (e.type == SDL_CONTROLLERBUTTONDOWN) lastDevice_ = Device::Pad;
+      if (navigation_ && NavigationPad(button, e.type == SDL_CONTROLLERBUTTONDOWN, PadSource(which, button))) return;
       if (e.type == SDL_CONTROLLERBUTTONUP) {
         BindingUp(PadSource(which, button));
         return;
@@ -167,6 +176,21 @@ void PlayerInput::HandleEvent(const SDL_Event& e) {
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad_.y = -v;  // SDL's y grows downwards
       else return;
       if (std::abs(v) > padDeadZone) lastDevice_ = Device::Pad;
+      if (navigation_) {
+        // The stick flicks the focus: one move each time it leaves the middle.
+        auto dir = [](float a, int was) { return a > 0.6f ? 1 : a < -0.6f ? -1 : std::abs(a) < 0.3f ? 0 : was; };
+        const int x = dir(pad_.x, stickX_), y = dir(pad_.y, stickY_);
+        if (x != stickX_ && x != 0) {
+          Node* f = Focused();
+          Button* b = f ? f->GetComponent<Button>() : nullptr;
+          if (b && b->onStep) Step(x);
+          else Move({static_cast<float>(x), 0.0f});
+        }
+        if (y != stickY_ && y != 0) Move({0.0f, static_cast<float>(-y)});
+        stickX_ = x;
+        stickY_ = y;
+        return;
+      }
       ApplyAxes();
       return;
     }
@@ -396,5 +420,171 @@ void PlayerInput::FocusLost() {
     b->Press();
     b->Release();
     b->Click();
+  }
+}
+
+// ---- focus navigation ----
+void PlayerInput::SetNavigation(bool on) {
+  navigation_ = on;
+  focus_ = nullptr;
+  focusPressed_ = nullptr;
+  focusVisible_ = false;
+  stickX_ = stickY_ = 0;
+}
+
+std::vector<Node*> PlayerInput::Focusable() {
+  ui::CollectVisible(CanvasSize(), items_);
+  std::vector<Node*> out;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Node* n = items_[i].node;
+    const Button* b = n->GetComponent<Button>();
+    if (!Usable(b) || !b->focusable) continue;
+    // A panel drawn over it hides it from the focus as from fingers.
+    const UiRect& r = items_[i].rect;
+    bool covered = false;
+    for (size_t j = i + 1; j < items_.size() && !covered; ++j) {
+      const auto* rt = items_[j].node->GetComponent<RectTransform>();
+      if (!rt || !rt->blocksPointer || items_[j].node->IsChildOf(n)) continue;
+      const UiRect& o = items_[j].rect;
+      covered = o.x < r.x + r.w && r.x < o.x + o.w && o.y < r.y + r.h && r.y < o.y + o.h;
+    }
+    if (!covered) out.push_back(n);
+  }
+  return out;
+}
+
+Node* PlayerInput::Focused() {
+  Node* f = focus_.Get();
+  if (!f && !focusVisible_) return nullptr;
+  const std::vector<Node*> all = Focusable();
+  if (f && std::find(all.begin(), all.end(), f) != all.end()) return f;
+  // The focused button went (its view closed): the new view's first button takes it.
+  focus_ = nullptr;
+  if (!focusVisible_ || all.empty()) return nullptr;
+  Node* pick = all.front();
+  for (Node* n : all)
+    if (n->GetComponent<Button>()->focusFirst) {
+      pick = n;
+      break;
+    }
+  focus_ = pick;
+  return pick;
+}
+
+void PlayerInput::Move(Vec2 dir) {
+  Node* from = Focused();
+  if (!from) {
+    // The first key only shows where the focus is.
+    focusVisible_ = true;
+    Focused();
+    return;
+  }
+  focusVisible_ = true;
+  const std::vector<Node*> all = Focusable();
+  UiRect here;
+  if (!ui::RectOf(from, CanvasSize(), here)) return;
+  Node* best = nullptr;
+  float bestScore = 0.0f;
+  for (Node* n : all) {
+    UiRect r;
+    if (n == from || !ui::RectOf(n, CanvasSize(), r)) continue;
+    const Vec2 d = r.Center() - here.Center();
+    const float along = glm::dot(d, dir);
+    if (along <= 1.0f) continue;
+    const float across = std::abs(d.x * dir.y - d.y * dir.x);
+    const float score = along + 2.0f * across;
+    if (!best || score < bestScore) best = n, bestScore = score;
+  }
+  if (best) focus_ = best;
+}
+
+void PlayerInput::Step(int direction) {
+  focusVisible_ = true;
+  Node* f = Focused();
+  Button* b = f ? f->GetComponent<Button>() : nullptr;
+  if (b && b->onStep) b->onStep(direction);
+}
+
+void PlayerInput::PressFocused(int64_t source) {
+  const bool shown = focusVisible_;
+  focusVisible_ = true;
+  Node* f = Focused();
+  if (!f || !shown) return;  // a first press only shows the focus
+  Button* b = f->GetComponent<Button>();
+  b->Press();
+  focusPressed_ = f;
+  focusSource_ = source;
+}
+
+void PlayerInput::ReleaseFocused(int64_t source) {
+  Node* n = focusPressed_.Get();
+  if (!n || source != focusSource_) return;
+  focusPressed_ = nullptr;
+  Button* b = n->GetComponent<Button>();
+  if (!b) return;
+  b->Release();
+  if (n->ActiveInHierarchy()) b->Click();
+}
+
+void PlayerInput::Hover(Vec2 at) {
+  ui::CollectVisible(CanvasSize(), items_);
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    if (!it->rect.Contains(at)) continue;
+    const Button* b = it->node->GetComponent<Button>();
+    if (Usable(b) && b->focusable) {
+      focus_ = it->node;
+      focusVisible_ = true;
+      return;
+    }
+    if (const auto* rt = it->node->GetComponent<RectTransform>(); rt && rt->blocksPointer) break;
+  }
+  // Off every button: nothing is highlighted until a key asks again.
+  focus_ = nullptr;
+  focusVisible_ = false;
+}
+
+bool PlayerInput::NavigationKey(int sc, bool down) {
+  switch (sc) {
+    case SDL_SCANCODE_UP: if (down) Move({0.0f, -1.0f}); return true;
+    case SDL_SCANCODE_DOWN: if (down) Move({0.0f, 1.0f}); return true;
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_RIGHT: {
+      if (!down) return true;
+      const int dir = sc == SDL_SCANCODE_RIGHT ? 1 : -1;
+      Node* f = focusVisible_ ? Focused() : nullptr;
+      Button* b = f ? f->GetComponent<Button>() : nullptr;
+      if (b && b->onStep) Step(dir);
+      else Move({static_cast<float>(dir), 0.0f});
+      return true;
+    }
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_SPACE:
+      if (down) PressFocused(KeySource(sc));
+      else ReleaseFocused(KeySource(sc));
+      return true;
+    default: return false;
+  }
+}
+
+bool PlayerInput::NavigationPad(int button, bool down, int64_t source) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) Move({0.0f, -1.0f}); return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) Move({0.0f, 1.0f}); return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
+      if (!down) return true;
+      const int dir = button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? 1 : -1;
+      Node* f = focusVisible_ ? Focused() : nullptr;
+      Button* b = f ? f->GetComponent<Button>() : nullptr;
+      if (b && b->onStep) Step(dir);
+      else Move({static_cast<float>(dir), 0.0f});
+      return true;
+    }
+    case SDL_CONTROLLER_BUTTON_A:
+      if (down) PressFocused(source);
+      else ReleaseFocused(source);
+      return true;
+    default: return false;
   }
 }

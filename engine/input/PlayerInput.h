@@ -52,6 +52,16 @@ class PlayerInput final : public System {
 
   // Buttons held through a key or pad button right now (for the pressed look).
   bool HeldByKey(const Node* buttonNode) const;
+
+  // Menus: arrows, the d-pad and the pad's stick move a focus between the buttons on
+  // show, Enter, Space and pad A press the focused one, and the mouse hovering over a
+  // button focuses it. Off for play (the arrows steer then); SetBindings turns it off.
+  void SetNavigation(bool on);
+  bool Navigation() const { return navigation_; }
+  // The focused button's node, or null; never a button that is not on show.
+  Node* Focused();
+  // Whether the focus should be drawn: it came from keys, the pad or the hovering mouse.
+  bool FocusVisible() const { return focusVisible_; }
   int OpenPads() const { return static_cast<int>(pads_.size()); }
   // What the player last pressed with: the screen (finger or mouse), keys, or a pad.
   enum class Device { Pointer, Keys, Pad };
@@ -87,6 +97,15 @@ class PlayerInput final : public System {
   void ApplyAxes();
   void FocusLost();
   void ReleaseAll();
+  // Focus navigation.
+  bool NavigationKey(int scancode, bool down);
+  bool NavigationPad(int padButton, bool down, int64_t source);
+  void Move(Vec2 direction);
+  void Step(int direction);
+  void PressFocused(int64_t source);
+  void ReleaseFocused(int64_t source);
+  void Hover(Vec2 at);
+  std::vector<Node*> Focusable();
   Vec2 MouseToCanvas(float x, float y) const;
 
   static constexpr Vec2 kDefaultScreen{1920.0f, 1080.0f};
@@ -100,5 +119,11 @@ class PlayerInput final : public System {
   std::vector<UiItem> items_;
   bool pumpEvents_ = false;
   Device lastDevice_ = Device::Pointer;
+  bool navigation_ = false;
+  bool focusVisible_ = false;
+  Ref<Node> focus_;
+  Ref<Node> focusPressed_;  // pressed by a key or pad button, clicked when it comes up
+  int64_t focusSource_ = 0;
+  int stickX_ = 0, stickY_ = 0;  // the pad stick's last direction in menus (-1, 0, 1)
   bool live_ = true;
 };

@@ -172,6 +172,7 @@ void LocalGameServices::Load() {
 }
 
 bool LocalGameServices::Save() {
+  if (memoryOnly_) return true;
   std::ostringstream out;
   out << kHeader << "\n";
   out << "current\t" << profile_ << "\n";
@@ -214,7 +215,12 @@ bool LocalGameServices::SetProfileName(const std::string& name) {
 
 void LocalGameServices::SetPictureUrl(const std::string& url) {
   Load();
-  pictureUrl_ = CleanName(url).size() == url.size() ? url : std::string();
+  // One line of the file: no control characters, and a sane length.
+  const bool clean = url.size() <= 2048 && std::none_of(url.begin(), url.end(), [](char c) {
+                       const auto u = static_cast<unsigned char>(c);
+                       return u < 0x20 || u == 0x7f;
+                     });
+  pictureUrl_ = clean ? url : std::string();
   Save();
 }
 

@@ -43,6 +43,8 @@ class LocalGameServices final : public GameServicesClient {
   const std::string& PictureUrl() const { return pictureUrl_; }
   void SetPictureUrl(const std::string& url);
   void SignOut() { signedIn_ = false; }
+  // Changes stay in memory and the file is left as it is (pictures and demonstrations).
+  void SetMemoryOnly(bool on) { memoryOnly_ = on; }
 
   // Best scores of every profile on one leaderboard, best first (ties by name).
   std::vector<Entry> Leaderboard(const std::string& leaderboardId) const;
@@ -81,4 +83,5 @@ class LocalGameServices final : public GameServicesClient {
   bool debug_ = false;
   bool signedIn_ = false;
   bool loaded_ = false;
+  bool memoryOnly_ = false;
 };

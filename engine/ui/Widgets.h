@@ -31,7 +31,14 @@ class Button : public Component {
   std::vector<std::function<void()>> onClick;
   std::vector<std::function<void()>> onPress;
   std::vector<std::function<void()>> onRelease;
+  // Keys and pad: Left and Right on a focused button with a stepper step it (-1, +1)
+  // instead of moving the focus away.
+  std::function<void(int)> onStep;
   bool interactable = true;
+  // Whether keys and the pad can focus it (pointer-only buttons say no), and whether it is
+  // the one focused first when its view comes up.
+  bool focusable = true;
+  bool focusFirst = false;
   void Click() {
     if (interactable) for (auto& f : onClick) f();
   }

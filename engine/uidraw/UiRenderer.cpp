@@ -243,6 +243,24 @@ void UiRenderer::DrawItem(const UiItem& item) {
   }
 }
 
+void UiRenderer::DrawFocus() {
+  PlayerInput& input = PlayerInput::Get();
+  if (!input.Navigation() || !input.FocusVisible()) return;
+  Node* f = input.Focused();
+  if (!f) return;
+  for (const UiItem& it : items_) {
+    if (it.node != f) continue;
+    const float t = std::max(2.0f, 6.0f * scale_), o = 5.0f * scale_;
+    const UiRect r{it.rect.x * scale_ - o, it.rect.y * scale_ - o, it.rect.w * scale_ + 2 * o, it.rect.h * scale_ + 2 * o};
+    const Vec4 c{1.0f, 0.85f, 0.15f, 1.0f};
+    Rect({r.x, r.y, r.w, t}, c);
+    Rect({r.x, r.y + r.h - t, r.w, t}, c);
+    Rect({r.x, r.y, t, r.h}, c);
+    Rect({r.x + r.w - t, r.y, t, r.h}, c);
+    return;
+  }
+}
+
 void UiRenderer::DrawJoystick() {
   FloatingJoystick* s = FloatingJoystick::Current();
   if (!s || !s->IsActiveAndEnabled() || Canvas::Enabled().empty()) return;
@@ -320,6 +338,7 @@ void UiRenderer::Render() {
   scale_ = ui::CanvasScale(static_cast<float>(width_), static_cast<float>(height_));
   ui::CollectVisible(ui::CanvasSize(static_cast<float>(width_), static_cast<float>(height_)), items_);
   for (const UiItem& it : items_) DrawItem(it);
+  DrawFocus();
   DrawJoystick();
   DrawOverlays();
   Flush();

@@ -60,6 +60,7 @@ class UiRenderer final : public System {
   void Disc(Vec2 centre, float radius, const Vec4& c, bool ring);
   void DrawText(const Font* font, const std::string& s, float pixelSize, const UiRect& r, int align, const Vec4& c);
   void DrawItem(const UiItem& item);
+  void DrawFocus();  // the ring round the button keys and the pad would press
   void DrawJoystick();
   void DrawOverlays();
   unsigned SpriteTexture(const Sprite* s);

@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "game/ball/FootBallScript.h"
 #include "game/bot/InputBot.h"
+#include "game/content/HudArt.h"
 #include "game/content/Teams.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
@@ -77,6 +78,8 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   if (GameManager* gm = GameManager::Instance()) {
     gm->TeamAName = session.teamAName;
     gm->TeamBName = session.teamBName;
+    gm->TeamASprite = &art::TeamBadge(session.teamAName);
+    gm->TeamBSprite = &art::TeamBadge(session.teamBName);
     gm->Formation = o.formation;
   }
   Navigation::ResetCrowd();  // a seed replays the same match in any run
@@ -91,6 +94,12 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   session.stats = watcher->AddComponent<MatchStats>();
   session.stats->trace = o.trace;
   return session;
+}
+
+void StartMenu() {
+  if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
+  if (!Scenes::IsRegistered(scenes::kMenu) || !Scenes::IsRegistered(scenes::kMatch)) scenes::RegisterAll();
+  Scenes::LoadNow(scenes::kMenu);
 }
 
 MatchRun::MatchRun(const MatchOptions& o, bool withBot)

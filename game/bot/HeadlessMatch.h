@@ -59,6 +59,10 @@ struct MatchSession {
 // windowed game and the tests.
 MatchSession StartMatch(const MatchOptions& options, bool withBot = true);
 
+// Registers the scenes if needed and loads the menu, as the game starts. The world must
+// be empty.
+void StartMenu();
+
 // One match from its kick-off to its result, one simulation frame at a time; the
 // headless run and the windowed game both drive it. The world must be empty.
 class MatchRun {

@@ -19,7 +19,12 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/uidraw/UiRenderer.h"
+#include "engine/core/Node.h"
+#include "engine/core/Prefs.h"
 #include "game/content/MatchView.h"
+#include "game/content/MenuView.h"
+#include "game/frontend/MenuViews.h"
+#include "game/frontend/UIManager.h"
 #include "game/icon/AppIcon.h"
 #include "game/localization/FirstRunLanguage.h"
 #include "game/match/ControlManager.h"
@@ -93,6 +98,58 @@ int TakeScreenshot(const WindowedOptions& w, MatchRun& run) {
   Window::Present();
   std::printf("screenshot %s: %dx%d at %.2f s of game time (%lld frames)\n", w.screenshot.c_str(), width, height,
               Time::Now() - matchStart, run.Frames());
+  return 0;
+}
+
+UIManager* MenuManager() {
+  Node* n = Node::Find("UIManager");
+  return n ? n->GetComponent<UIManager>() : nullptr;
+}
+
+// Opens the menu view, lets it settle for a second (the board's move, the models' idle),
+// then draws and writes that frame.
+int TakeMenuScreenshot(const WindowedOptions& w) {
+  Application::Simulate(Application::kFrameTime);  // the menu's first frame
+  UIManager* ui = MenuManager();
+  if (!ui || !menuviews::Open(w.menuView, *ui)) {
+    std::cerr << "elevens: no menu view " << w.menuView << "\n";
+    return 1;
+  }
+  for (int i = 0; i < 50; ++i) Application::Simulate(Application::kFrameTime);
+  Application::Draw();
+  std::vector<unsigned char> rgba;
+  int width = 0, height = 0;
+  if (!Window::ReadPixels(rgba, width, height)) {
+    std::cerr << "elevens: could not read the frame back for the screenshot\n";
+    return 1;
+  }
+  std::string error;
+  if (!WritePng(w.screenshot, rgba, width, height, &error)) {
+    std::cerr << "elevens: could not write the screenshot to " << w.screenshot << ": " << error << "\n";
+    return 1;
+  }
+  Window::Present();
+  std::printf("screenshot %s: %dx%d of the menu view %s in language %d\n", w.screenshot.c_str(), width, height,
+              w.menuView.c_str(), Prefs::GetInt("Lang"));
+  return 0;
+}
+
+// The game from its menu, at the fixed simulation rate, until the window closes or the
+// quit button is pressed.
+int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
+  bool first = true;
+  if (!w.menuView.empty()) {
+    Application::Simulate(Application::kFrameTime);
+    if (UIManager* ui = MenuManager()) menuviews::Open(w.menuView, *ui);
+  }
+  Window::RunLoop(Application::kFrameTime, [&] {
+    Application::Simulate(Application::kFrameTime);
+    if (first) {
+      first = false;
+      Log::Debug("First menu frame after " + std::to_string(Seconds(launched)) + " s");
+    }
+    return true;
+  });
   return 0;
 }
 
@@ -197,31 +254,47 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   int rc = 0;
   {
     auto view = std::make_unique<MatchView>();
+    auto menuView = std::make_unique<MenuView>();
     Application::Shutdown();
     AnimationSystem::SetPosesNeeded(true);
     // The services' own screens (advertisement card, banner, leaderboard, achievements)
     // exist only where they can be seen and closed.
     Node::Create("ServiceScreens")->AddComponent<ServiceScreens>();
-    MatchOptions o = match;
-    if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
-    const bool bot = w.bot || offline;
-    // A person may pause for as long as they like; only a watched match has a watchdog.
-    if (!bot) o.watchdogSeconds = 0.0;
-    // Watched or captured, the bot alone plays: the window's keys, mouse and focus changes
-    // stay out of the match, which then plays as it does headless.
-    PlayerInput::Get().SetLive(!bot);
-    MatchRun run(o, bot);
-    if (!w.screenshot.empty()) {
-      rc = TakeScreenshot(w, run);
-    } else if (w.benchmarkFrames > 0) {
-      Application::Step(Application::kFrameTime);
-      Window::Present();
-      Benchmark(w.benchmarkFrames, Seconds(launched));
+    if (w.menu) {
+      if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
+      StartMenu();
+      if (!w.screenshot.empty()) {
+        rc = TakeMenuScreenshot(w);
+      } else if (w.benchmarkFrames > 0) {
+        Application::Step(Application::kFrameTime);
+        Window::Present();
+        Benchmark(w.benchmarkFrames, Seconds(launched));
+      } else {
+        rc = PlayFromMenu(w, launched);
+      }
+      Application::Shutdown();
     } else {
-      rc = Play(o, w, run, launched);
+      MatchOptions o = match;
+      if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
+      const bool bot = w.bot || offline;
+      // A person may pause for as long as they like; only a watched match has a watchdog.
+      if (!bot) o.watchdogSeconds = 0.0;
+      // Watched or captured, the bot alone plays: the window's keys, mouse and focus changes
+      // stay out of the match, which then plays as it does headless.
+      PlayerInput::Get().SetLive(!bot);
+      MatchRun run(o, bot);
+      if (!w.screenshot.empty()) {
+        rc = TakeScreenshot(w, run);
+      } else if (w.benchmarkFrames > 0) {
+        Application::Step(Application::kFrameTime);
+        Window::Present();
+        Benchmark(w.benchmarkFrames, Seconds(launched));
+      } else {
+        rc = Play(o, w, run, launched);
+      }
+      Application::Shutdown();
+      PlayerInput::Get().SetLive(true);
     }
-    Application::Shutdown();
-    PlayerInput::Get().SetLive(true);
   }
   if (!offline) window_memory::Remember(Window::Place());
   Renderer::Shutdown();

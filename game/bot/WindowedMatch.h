@@ -17,6 +17,10 @@ struct WindowedOptions {
   int width = 1280, height = 720;
   bool sizeGiven = false;  // --width or --height: the remembered size is not used
   std::string report;  // write the match report here once the match is over (or at quit)
+  // Start at the menu instead of a match, at this view of it (game/frontend/MenuViews.h).
+  bool menu = false;
+  std::string menuView;
+  int lang = -1;  // the language a picture is taken in (set in memory by the caller)
 };
 
 // The moments a screenshot can wait for.

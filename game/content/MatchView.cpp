@@ -67,8 +67,6 @@ MatchView::MatchView() {
   ring_ = Renderer::Upload(pitchmesh::Ring(2.0f, 2.7f, {1.0f, 0.85f, 0.1f, 0.9f}));
   crowdFull_ = pitchmesh::Crowd(false);
   crowdHalf_ = pitchmesh::Crowd(true);
-  Renderer::SetSun({0.35f, -0.85f, 0.40f}, {1.0f, 0.96f, 0.88f}, 0.55f);
-  Renderer::SetShadowArea({0.0f, 0.0f, 0.0f}, 150.0f);
   World::Get().AddSystem(this);
 }
 
@@ -202,6 +200,11 @@ void MatchView::Render() {
   if (!Renderer::Ready() || !drawing_) return;
   if (bound_ && !ballNode_) Unbind();
   if (!bound_) Bind();
+  if (!bound_) return;  // no match loaded (the menu draws itself)
+  // The menu shares the renderer and lights its own way.
+  Renderer::SetSky({0.22f, 0.45f, 0.85f}, {0.72f, 0.83f, 0.95f}, {0.30f, 0.32f, 0.30f});
+  Renderer::SetSun({0.35f, -0.85f, 0.40f}, {1.0f, 0.96f, 0.88f}, 0.55f);
+  Renderer::SetShadowArea({0.0f, 0.0f, 0.0f}, 150.0f);
   int w = Window::PixelWidth(), h = Window::PixelHeight();
   if (w <= 0 || h <= 0) w = 1280, h = 720;
   view_ = MakeView(w, h);

@@ -134,6 +134,12 @@ const Texture& KitTexture(int teamIndex) {
   return kits[static_cast<size_t>(i)];
 }
 
+int KitTeamIndex(const Texture* texture) {
+  for (int i = 0; i < teams::kCount; ++i)
+    if (texture == &KitTexture(i)) return i;
+  return -1;
+}
+
 const Sprite& GraphicLevelSprite(int level) {
   static const std::array<Sprite, 3> levels = [] {
     std::array<Sprite, 3> s;
@@ -188,6 +194,46 @@ const Sprite& AchievementSprite() {
     const float a = std::atan2(p.y, p.x), r = glm::length(p);
     const float edge = 14.0f + 12.0f * std::pow(std::abs(std::cos(a * 2.5f + 1.5708f)), 2.0f);
     return Cover(r - edge);
+  });
+  return s;
+}
+const Sprite& LanguageSprite() {
+  static const Sprite s = Round("language", {0.10f, 0.45f, 0.60f}, [](Vec2 p) {
+    // A globe: its outline, the equator, two parallels and a meridian ellipse.
+    const float r = glm::length(p);
+    float v = Cover(std::abs(r - 26.0f) - 2.5f);
+    if (r < 26.0f) {
+      v = std::max(v, Cover(std::abs(p.y) - 2.0f));
+      v = std::max(v, Cover(std::abs(std::abs(p.y) - 13.0f) - 1.8f));
+      const float e = glm::length(Vec2(p.x / 11.0f, p.y / 26.0f));
+      v = std::max(v, Cover((std::abs(e - 1.0f) * 11.0f) - 2.0f));
+    }
+    return v;
+  });
+  return s;
+}
+
+const Sprite& QuitSprite() {
+  static const Sprite s = Round("quit", {0.60f, 0.15f, 0.15f}, [](Vec2 p) {
+    // A power sign: an open ring and a bar through its gap.
+    const float r = glm::length(p);
+    const bool gap = p.y < 0.0f && std::abs(p.x) < 9.0f;
+    const float ring = gap ? 0.0f : Cover(std::abs(r - 22.0f) - 3.5f);
+    return std::max(ring, Line(p, {0, -30}, {0, -4}, 3.5f));
+  });
+  return s;
+}
+
+const Sprite& CloseSprite() {
+  static const Sprite s = Round("close", {0.45f, 0.15f, 0.15f}, [](Vec2 p) {
+    return std::max(Line(p, {-18, -18}, {18, 18}, 4.5f), Line(p, {-18, 18}, {18, -18}, 4.5f));
+  });
+  return s;
+}
+
+const Sprite& TickSprite() {
+  static const Sprite s = Round("tick", {0.10f, 0.60f, 0.25f}, [](Vec2 p) {
+    return std::max(Line(p, {-20, 0}, {-6, 14}, 5.0f), Line(p, {-6, 14}, {22, -16}, 5.0f));
   });
   return s;
 }

@@ -12,6 +12,8 @@ enum class KitPattern { Plain, Stripes, Hoops, Halves, Sash, Band };
 KitPattern PatternOf(int teamIndex);
 // The kit of team 0..10; an index outside gives team 0's kit.
 const Texture& KitTexture(int teamIndex);
+// The team whose kit texture this is, or -1.
+int KitTeamIndex(const Texture* texture);
 // One sprite per graphics level (one, two or three bars).
 const Sprite& GraphicLevelSprite(int level);
 // 0 sound on (a speaker with waves), 1 sound off (a speaker crossed out).
@@ -21,4 +23,10 @@ const Sprite& ArrowSprite(int direction);
 // Round icons of the leaderboard and achievement buttons.
 const Sprite& LeaderboardSprite();
 const Sprite& AchievementSprite();
+// The language button (a globe), the quit button (a power sign) and a close cross.
+const Sprite& LanguageSprite();
+const Sprite& QuitSprite();
+const Sprite& CloseSprite();
+// A tick on a round green disc: marks the chosen language.
+const Sprite& TickSprite();
 }  // namespace art

@@ -22,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/MatchArt.h"
+#include "game/frontend/MenuViews.h"
+#include "game/frontend/UIManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/GetPlayerProfile.h"
@@ -248,6 +250,27 @@ const Sprite& DefaultProfilePicture() {
     return s;
   }();
   return picture;
+}
+
+void RegisterMenuViews() {
+  menuviews::Register("leaderboard", [](UIManager& m) { m.Leaderboard(); });
+  menuviews::Register("achievements", [](UIManager& m) { m.Achievement(); });
+  menuviews::Register("interstitial", [](UIManager& m) {
+    // The selection panel, with the card that follows entering it up at once.
+    m.EnterButton();
+    m.CancelCalls("ShowADs");
+    if (m.AdsPanel) m.AdsPanel->SetActive(false);
+    const AdsManager* ads = AdsManager::Instance();
+    if (ServiceScreens* s = ServiceScreens::Instance())
+      s->ShowCard(ads ? ads->InterstitialPlacementId : std::string(service_settings::kInterstitialPlacementId), false);
+  });
+  menuviews::Register("profile", [](UIManager&) {
+    // Signed in, so the main menu shows the profile widget.
+    if (MultiplayerManager* mp = MultiplayerManager::Instance()) mp->AuthenticateMultiplayerServices();
+  });
+  menuviews::Register("banner", [](UIManager&) {
+    if (ServiceScreens* s = ServiceScreens::Instance()) s->ShowBannerStrip(true, BannerPosition::BottomCenter);
+  });
 }
 
 GetPlayerProfile* BuildProfileWidget(Node* parent) {

@@ -95,4 +95,8 @@ struct AchievementText {
 const std::array<AchievementText, 5>& AchievementTexts();
 // The picture of a profile that has none of its own.
 const Sprite& DefaultProfilePicture();
+// Adds the screens to the menu's picture views: "leaderboard", "achievements",
+// "interstitial" (the card over the selection panel), "profile" (the main menu signed in)
+// and "banner".
+void RegisterMenuViews();
 }  // namespace service_screens

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "engine/uidraw/UiRenderer.h"
+#include "engine/services/ImageDecode.h"
 #include "engine/services/WebDownload.h"
 #include "game/localization/LanguageManager.h"
 #include "game/services/AdsManager.h"
@@ -268,5 +270,49 @@ TEST_F(ServiceScreensTest, TheProfileWidgetShowsTheSignedInProfile) {
   EXPECT_GT(f.Count(60.0 / 1920, 60.0 / 1080, 170.0 / 1920, 170.0 / 1080, Red), 2000);
   EXPECT_GT(f.Count(195.0 / 1920, 55.0 / 1080, 500.0 / 1920, 110.0 / 1080, White), 50) << "the name";
   EXPECT_GT(f.Count(195.0 / 1920, 118.0 / 1080, 280.0 / 1920, 175.0 / 1080, Gold), 20) << "the wins";
+}
+}  // namespace
+
+namespace {
+// The same screens as views of the game's picture option, from the built game.
+TEST(ServiceMenuViewsTest, EachScreenIsAMenuView) {
+  std::string wrap;
+  if (!std::getenv("DISPLAY")) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+    wrap = "xvfb-run -a -s '-screen 0 1280x720x24' ";
+  }
+  TempDir dir;
+  struct Case {
+    const char* view;
+    double x, y;
+    bool (*test)(const unsigned char*);
+  } cases[] = {
+      {"interstitial", 0.18, 0.15, Green},
+      {"leaderboard", 0.2, 0.1, Green},
+      {"achievements", 0.2, 0.1, Green},
+      {"banner", 0.25, 0.96, Navy},
+      {"profile", 1385.0 / 1920.0, 115.0 / 1080.0,
+       [](const unsigned char* p) { return p[2] > 140 && p[2] > 1.5 * p[0]; }},  // the default picture's blue
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    const std::string file = dir.File(std::string(c.view) + ".png");
+    const std::string cmd = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + wrap + "'" + ELEVENS_BIN +
+                            "' --config-dir '" + dir.Path() + "' --data-dir '" + dir.Path() + "' --screenshot '" +
+                            file + "' --menu " + c.view + " >'" + dir.File("out.txt") + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<unsigned char> png;
+    {
+      std::ifstream in(file, std::ios::binary);
+      png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(DecodeImage(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), img, &error, 4096))
+        << error;
+    Frame f{img.width, img.height, std::move(img.rgba)};
+    EXPECT_TRUE(c.test(f.At(c.x, c.y)));
+  }
+  EXPECT_FALSE(std::ifstream(dir.File("services.txt")).good()) << "pictures store nothing";
 }
 }  // namespace
