@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "game/model/Difficulty.h"
 #include "game/bot/WindowedMatch.h"
 #include "game/frontend/MenuViews.h"
 #include "game/content/Teams.h"
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 4));
   app.add_option("--frames", match.maxFrames, "Headless: stop after this many frames")->check(CLI::PositiveNumber);
   app.add_flag("--skip", match.pressSkip, "The bot skips the cinematic views");
+  std::string level;
+  app.add_option("--difficulty", level, "The computer's difficulty for this run: easy, normal or hard (default: saved)")
+      ->check(CLI::IsMember({"easy", "normal", "hard"}));
   app.add_flag("--trace", match.trace, "Headless: print the match's events as they happen");
   app.add_option("--report", reportPath, "Write the match report as JSON to this file once the match is over");
   app.add_flag("--bot", windowed.bot, "Window: let the bot play your team (to watch a match)");
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  if (!level.empty()) match.difficulty = *difficulty::Parse(level);
   if (match.teamA == match.teamB) {
     std::cerr << "elevens: --team-a and --team-b must be different teams\n";
     return 2;

@@ -25,6 +25,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "game/model/Difficulty.h"
 #include "game/bot/HeadlessMatch.h"
 #include "game/content/Teams.h"
 
@@ -81,7 +82,8 @@ struct Child {
   std::string out;
 };
 
-[[noreturn]] void RunChild(unsigned long long seed, int fd, const std::string& prefsRoot, double watchdog) {
+[[noreturn]] void RunChild(unsigned long long seed, int fd, const std::string& prefsRoot, double watchdog,
+                           int level) {
   // Each match keeps its saved counters apart, so parallel matches never share a file.
   const std::string folder = prefsRoot + "/" + std::to_string(seed);
   std::error_code ec;
@@ -95,6 +97,7 @@ struct Child {
   o.teamB = p.teamB;
   o.formation = p.formation;
   o.watchdogSeconds = watchdog;
+  o.difficulty = level;
   const MatchReport r = PlayHeadlessMatch(o);
   const std::string line = Encode(r, p);
   size_t done = 0;
@@ -126,7 +129,11 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   app.add_option("--prefs-dir", prefsRoot, "Scratch folder for the matches' saved counters (default: a temp folder)");
   app.add_flag("--quiet,-q", quiet, "Print only crashes, freezes and the summary");
+  std::string level = "normal";
+  app.add_option("--difficulty", level, "The computer's difficulty: easy, normal or hard")
+      ->check(CLI::IsMember({"easy", "normal", "hard"}));
   CLI11_PARSE(app, argc, argv);
+  const int levelIndex = *difficulty::Parse(level);
 
   if (prefsRoot.empty()) {
     char tmpl[] = "/tmp/elevens-soak-XXXXXX";
@@ -185,7 +192,7 @@ int main(int argc, char** argv) {
       }
       if (pid == 0) {
         close(fds[0]);
-        RunChild(next, fds[1], prefsRoot, watchdog);
+        RunChild(next, fds[1], prefsRoot, watchdog, levelIndex);
       }
       close(fds[1]);
       running.push_back({pid, fds[0], next, {}});

@@ -15,6 +15,34 @@
 namespace {
 constexpr int kChunkFrames = 1024;  // ~23 ms: short enough for a whistle to feel instant
 
+// A safety net after the mix: a peak limiter with instant attack (no sample leaves above
+// the ceiling, -1.5 dBFS) and a 60 ms release. The game's levels keep it idle in normal
+// play; it only catches a rare pile-up of loud one-shots.
+constexpr float kCeiling = 0.84f;
+struct Limiter {
+  float gain = 1.0f;
+  float release = 1.0f;
+  void Process(Uint8* stream, int bytes, uint16_t format) {
+    if (format == AUDIO_S16SYS) {
+      auto* s = reinterpret_cast<Sint16*>(stream);
+      for (int i = 0; i < bytes / 2; ++i) s[i] = static_cast<Sint16>(std::lround(Step(s[i] / 32768.0f) * 32767.0f));
+    } else if (format == AUDIO_F32SYS) {
+      auto* s = reinterpret_cast<float*>(stream);
+      for (int i = 0; i < bytes / 4; ++i) s[i] = Step(s[i]);
+    }
+  }
+  float Step(float x) {
+    const float a = std::abs(x);
+    if (a * gain > kCeiling) gain = kCeiling / a;
+    const float y = x * gain;
+    gain = std::min(1.0f, gain + (1.0f - gain) * release);
+    return y;
+  }
+};
+Limiter gLimiter;
+uint16_t gLimiterFormat = 0;
+void LimitMix(void*, Uint8* stream, int bytes) { gLimiter.Process(stream, bytes, gLimiterFormat); }
+
 int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 // Audio subsystem and mixer device together; on failure neither is left open.
@@ -43,11 +71,16 @@ std::unique_ptr<MixerBackend> MixerBackend::Open() {
   std::unique_ptr<MixerBackend> b(new MixerBackend());
   Mix_MasterVolume(MIX_MAX_VOLUME);  // the mixer keeps it across a close; Sound sets ours
   Mix_QuerySpec(&b->deviceRate_, &b->deviceFormat_, &b->deviceChannels_);
+  gLimiter = Limiter{};
+  gLimiter.release = 1.0f - std::exp(-1.0f / (0.06f * static_cast<float>(std::max(1, b->deviceRate_ * b->deviceChannels_))));
+  gLimiterFormat = b->deviceFormat_;
+  Mix_SetPostMix(LimitMix, nullptr);
   b->channelVoice_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), kNoVoice);
   return b;
 }
 
 MixerBackend::~MixerBackend() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);  // no channel may read a chunk once it is freed
   for (auto& [id, c] : chunks_) Mix_FreeChunk(c.chunk);
   Mix_CloseAudio();

@@ -1,3 +1,4 @@
+#include "game/model/Difficulty.h"
 #include "game/bot/HeadlessMatch.h"
 
 #include <chrono>
@@ -65,6 +66,7 @@ std::string Describe(const ControlManager* cm, const GameBasicInfo* hub) {
 
 MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   Random::Seed(o.seed);
+  difficulty::SetForRun(o.difficulty);
   if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
   // A caller (a test) may have registered its own variant of a scene.
   if (!Scenes::IsRegistered(scenes::kMenu) || !Scenes::IsRegistered(scenes::kMatch)) scenes::RegisterAll();

@@ -24,6 +24,8 @@ struct MatchOptions {
   double watchdogSeconds = 1200.0;
   // 0: play to the result; otherwise stop after this many frames.
   long long maxFrames = 0;
+  // The computer's difficulty for this match (difficulty::Level), or -1 for the stored choice.
+  int difficulty = -1;
 };
 
 struct MatchReport {

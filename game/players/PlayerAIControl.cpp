@@ -95,8 +95,9 @@ void PlayerScript::AIAttack() {
     const Vec3 me = root->Position();
     const float toMarker = towhomFollow ? glm::distance(me, towhomFollow->Position()) : 1e9f;
     const float toGoal = OppoGoalPost ? glm::distance(me, OppoGoalPost->Position()) : 1e9f;
-    const bool near = toMarker < kAtMarker || toGoal < kShootRange;
-    if (near && toGoal >= kShootRange) {
+    const float shootRange = kShootRange * shootRangeScale;
+    const bool near = toMarker < kAtMarker || toGoal < shootRange;
+    if (near && toGoal >= shootRange) {
       if (forPass) {
         forcePass = true;
         forPass = false;
@@ -105,7 +106,7 @@ void PlayerScript::AIAttack() {
     } else if (near) {
       if (finKick) {
         finKick = false;
-        CallLater("FinalKickGo", 1.0f);
+        CallLater("FinalKickGo", 1.0f * reactionScale);
         if (OppoGoalPost) GoTo(OppoGoalPost->Position());
       }
     } else {
@@ -114,19 +115,19 @@ void PlayerScript::AIAttack() {
         allowPass = false;
         forcePass = false;
         PreparePass();
-        CallLater("Pass", 1.2f);
+        CallLater("Pass", 1.2f * reactionScale);
       }
     }
     if (forcePass) {
       allowPass = false;
       forcePass = false;
       PreparePass();
-      CallLater("Pass", 1.2f);
+      CallLater("Pass", 1.2f * reactionScale);
     }
     if (finalKick) {
       finalKick = false;
       Preparekick();
-      CallLater("Kick", Random::Range(0.3f, 1.0f));
+      CallLater("Kick", Random::Range(0.3f, 1.0f) * reactionScale);
     }
   } else {
     if (towhomFollow) GoTo(towhomFollow->Position());

@@ -76,6 +76,10 @@ class PlayerScript : public Component {
   Node* ThrowInToWhom = nullptr;
   bool chase = false;
   float runningDifficulty = 16.0f;
+  // The difficulty level's say over a computer footballer (1 for the user's side): its
+  // delays before passing and shooting, and how far from goal it starts to shoot.
+  float reactionScale = 1.0f;
+  float shootRangeScale = 1.0f;
   bool celebration = false;
   bool IamREspGoalCOr = false;
   bool prep_thro_in = false;

@@ -29,6 +29,7 @@
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/match/GameManager.h"
+#include "game/model/Difficulty.h"
 #include "game/model/Match.h"
 #include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerFollowFootball.h"
@@ -157,6 +158,16 @@ PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int si
   p->playeID = id;
   p->FinalMoveSpeed = 10.0f;
   p->FinalRunSpeed = 16.0f;
+  if (team == match::kTeamB) {
+    // The computer's side plays at the chosen difficulty.
+    const difficulty::Scales k = difficulty::ScalesOf(difficulty::Current());
+    p->FinalMoveSpeed *= k.speed;
+    p->FinalRunSpeed *= k.speed;
+    p->runningDifficulty *= k.speed;
+    p->reactionScale = k.delay;
+    p->shootRangeScale = k.shootRange;
+    agent->speed *= k.speed;
+  }
   p->myHand = hand;
   return p;
 }
@@ -210,7 +221,7 @@ void BuildMatch(Scene& scene) {
   sound->audiosource->volume = 0.5f;
   auto* audio = scene.CreateNode("MatchAudio")->AddComponent<MatchAudio>();
   audio->effects = audio->GetNode()->AddComponent<SoundSource>();
-  audio->effects->volume = 0.7f;
+  audio->effects->volume = 0.55f;
   audio->murmur = scene.CreateNode("CrowdMurmur", crowd)->AddComponent<SoundSource>();
   audio->murmur->clip = &MatchSounds().crowdMurmur;
   audio->murmur->volume = 0.25f;

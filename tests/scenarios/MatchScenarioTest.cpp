@@ -23,6 +23,7 @@
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/GameScenes.h"
+#include "game/model/Difficulty.h"
 #include "game/model/Match.h"
 #include "game/scenes/MatchAudio.h"
 #include "game/scenes/MatchLayout.h"
@@ -320,6 +321,53 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
   for (const SoundCall& c : Sound::Calls())
     louder |= c.kind == SoundCall::Kind::Volume && c.clip == "crowd_excited" && c.volume > 0.1f;
   EXPECT_TRUE(louder);
+}
+
+TEST_F(Match, TheDifficultyScalesTheComputersFootballersOnly) {
+  struct Case {
+    int level;  // -1: from the stored preference
+    int stored;
+    int expect;
+  };
+  const Case cases[] = {{difficulty::Easy, -1, difficulty::Easy}, {difficulty::Hard, difficulty::Easy, difficulty::Hard},
+                        {-1, difficulty::Hard, difficulty::Hard}, {-1, -1, difficulty::Normal},
+                        {-1, 7, difficulty::Normal}};
+  float lastSpeed = 0.0f, lastDelay = 1e9f, lastRange = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", stored " + std::to_string(c.stored));
+    Application::Shutdown();
+    if (c.stored < 0)
+      Prefs::DeleteKey(difficulty::kPrefKey);
+    else
+      Prefs::SetInt(difficulty::kPrefKey, c.stored);
+    MatchOptions o;
+    o.difficulty = c.level;
+    Start(o);
+    EXPECT_EQ(difficulty::Current(), c.expect);
+    const difficulty::Scales k = difficulty::ScalesOf(c.expect);
+    for (int i = 0; i < 11; ++i) {
+      const auto* a = Node::Find("TeamA_" + std::to_string(i))->GetComponent<PlayerScript>();
+      const auto* b = Node::Find("TeamB_" + std::to_string(i))->GetComponent<PlayerScript>();
+      EXPECT_EQ(a->FinalRunSpeed, 16.0f) << "the user's side is never scaled";
+      EXPECT_EQ(a->reactionScale, 1.0f);
+      EXPECT_FLOAT_EQ(b->FinalRunSpeed, 16.0f * k.speed);
+      EXPECT_FLOAT_EQ(b->FinalMoveSpeed, 10.0f * k.speed);
+      EXPECT_FLOAT_EQ(b->runningDifficulty, a->runningDifficulty * k.speed);
+      EXPECT_EQ(b->reactionScale, k.delay);
+      EXPECT_EQ(b->shootRangeScale, k.shootRange);
+    }
+  }
+  // Each level harder than the one before: faster, quicker to act, shooting from farther.
+  for (int level : {difficulty::Easy, difficulty::Normal, difficulty::Hard}) {
+    const difficulty::Scales k = difficulty::ScalesOf(level);
+    EXPECT_GT(k.speed, lastSpeed);
+    EXPECT_LT(k.delay, lastDelay);
+    EXPECT_GT(k.shootRange, lastRange);
+    lastSpeed = k.speed, lastDelay = k.delay, lastRange = k.shootRange;
+  }
+  EXPECT_EQ(difficulty::Parse("Hard"), difficulty::Hard);
+  EXPECT_EQ(difficulty::Parse("brutal"), std::nullopt);
+  Prefs::DeleteKey(difficulty::kPrefKey);
 }
 
 // ---- whole matches ----

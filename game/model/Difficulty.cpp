@@ -1,0 +1,40 @@
+#include "game/model/Difficulty.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Prefs.h"
+
+namespace difficulty {
+namespace {
+int runLevel = -1;
+bool Valid(int level) { return level >= Easy && level <= Hard; }
+}  // namespace
+
+Scales ScalesOf(int level) {
+  switch (level) {
+    case Easy: return {0.86f, 1.5f, 0.75f};
+    case Hard: return {1.08f, 0.7f, 1.2f};
+    default: return {};
+  }
+}
+
+std::optional<int> Parse(const std::string& name) {
+  std::string n = name;
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (n == "easy") return Easy;
+  if (n == "normal") return Normal;
+  if (n == "hard") return Hard;
+  return std::nullopt;
+}
+
+const char* Name(int level) { return level == Easy ? "easy" : level == Hard ? "hard" : "normal"; }
+
+int Current() {
+  if (Valid(runLevel)) return runLevel;
+  const int stored = Prefs::GetInt(kPrefKey, Normal);
+  return Valid(stored) ? stored : Normal;
+}
+
+void SetForRun(int level) { runLevel = Valid(level) ? level : -1; }
+}  // namespace difficulty
