@@ -15,10 +15,11 @@
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerScript.h"
 
 namespace {
-constexpr float kRestHeight = match::kBallRestHeight;
+constexpr float kRestHeight = layout::kBallRestHeight;
 constexpr float kFallOutY = -5.0f;
 constexpr float kAutoReleaseAfter = 1.5f;  // seconds of holding before the footballer lets go
 constexpr float kPassPower = 1500.0f, kPassGrowth = 500.0f;
@@ -87,9 +88,9 @@ void FootBallScript::OnUpdate() {
 
   if (!active) {
     const Vec3 now = GetNode()->Position();
-    if (now.x > match::kSideLineX || now.x < -match::kSideLineX)
+    if (now.x > layout::kSideLineX || now.x < -layout::kSideLineX)
       CheckSideLine(now);
-    else if (now.z > match::kGoalLineZ || now.z < -match::kGoalLineZ)
+    else if (now.z > layout::kGoalLineZ || now.z < -layout::kGoalLineZ)
       CheckGoalLine(now);
   }
 
@@ -269,7 +270,7 @@ void FootBallScript::CheckGoalLine(const Vec3& p) {
   Detach();
   PlayClip(kClipStoppage);
 
-  const bool plusEnd = p.z > 121.0f;
+  const bool plusEnd = p.z > layout::kGoalLineZ - 1.0f;
   TeamSideCOUnt = plusEnd ? 0 : 1;
   corOrGoal = 0;
   whoseTeamres = 0;
@@ -292,9 +293,9 @@ void FootBallScript::CheckGoalLine(const Vec3& p) {
     corOrGoal = 1;
     const float sx = p.x >= 0.0f ? 1.0f : -1.0f;
     const float sz = plusEnd ? 1.0f : -1.0f;
-    const float c = last == match::kTeamA ? 69.0f : 68.0f;
-    throwInPos = {sx * c, kRestHeight, sz * 119.0f};
-    playercornerpos = {sx * 72.0f, kRestHeight, sz * 120.0f};
+    const float c = last == match::kTeamA ? layout::kCornerBallXAfterTeamA : layout::kCornerBallXAfterTeamB;
+    throwInPos = {sx * c, kRestHeight, sz * layout::kCornerBallZ};
+    playercornerpos = {sx * layout::kCornerTakerSpot.x, kRestHeight, sz * layout::kCornerTakerSpot.y};
   } else {
     corOrGoal = 2;
   }
@@ -326,9 +327,9 @@ void FootBallScript::ChangeBallKickPos() {
   SetColliderOn(false);
   const float sz = TeamSideCOUnt == 1 ? -1.0f : 1.0f;
   if (corOrGoal == 2) {
-    GetNode()->SetPosition({0.0f, kRestHeight, sz * 90.0f});
+    GetNode()->SetPosition({0.0f, kRestHeight, sz * layout::kGoalKickZ});
   } else {
-    cornerhitpos = {0.0f, kRestHeight, sz * 115.0f};
+    cornerhitpos = {0.0f, kRestHeight, sz * layout::kCornerAimZ};
     GetNode()->SetPosition(throwInPos);
   }
   // The camera comes down for corners on the +x side; ResetCam puts it back at the kick.

@@ -1,21 +1,21 @@
-#include "game/model/Difficulty.h"
 #include "game/bot/HeadlessMatch.h"
+#include "game/model/Difficulty.h"
 
 #include <chrono>
 #include <cstdio>
 #include <sstream>
 
-#include "engine/services/AdService.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Sound.h"
-#include "engine/nav/Navigation.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/services/AdService.h"
 #include "game/ball/FootBallScript.h"
 #include "game/bot/InputBot.h"
 #include "game/content/HudArt.h"

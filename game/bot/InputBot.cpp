@@ -10,6 +10,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/match/ControlManager.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/services/ServiceScreens.h"
 
 namespace {
@@ -86,7 +87,7 @@ Node* InputBot::Current() const {
 Vec3 InputBot::AttackGoal() const {
   // We defend the end our goalkeeper stands at.
   const float own = keeperA_ && keeperA_->Position().z < 0.0f ? -1.0f : 1.0f;
-  return {0.0f, 0.0f, -own * match::kGoalLineZ};
+  return {0.0f, 0.0f, -own * layout::kGoalLineZ};
 }
 
 Node* InputBot::OpponentNear(const Vec3& at, float radius) const {

@@ -5,11 +5,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/Animator.h"
-#include "engine/render/Window.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
+#include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "game/content/MenuArt.h"
 #include "game/content/MenuModels.h"

@@ -18,7 +18,7 @@ GameBasicInfo::GameBasicInfo() { Callable("WhoWillThrowIn", &GameBasicInfo::WhoW
 
 void GameBasicInfo::OnCreate() {
   Time::SetScale(1.0f);  // a match reloaded while paused starts running
-  sInstance = this;
+  Track(this);  // the match being built is the one
   // The hub's own audio source is wired with the sound service; the match plays
   // its sounds through SoundManager.
   whoseTurn = initWHoseTurn;
@@ -41,7 +41,7 @@ void GameBasicInfo::OnStart() { FootBallScript::updateOnBallOut.Add(this, &GameB
 
 void GameBasicInfo::OnDestroy() {
   FootBallScript::updateOnBallOut.Remove(this, &GameBasicInfo::UpdateOnBallOutEvent);
-  if (sInstance == this) sInstance = nullptr;
+  Release(this);
 }
 
 // ---- events ----

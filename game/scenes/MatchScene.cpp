@@ -31,14 +31,14 @@
 #include "game/match/GameManager.h"
 #include "game/model/Difficulty.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
-#include "game/scenes/MatchAudio.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MatchAudio.h"
 #include "game/scenes/MatchHud.h"
-#include "game/scenes/MatchLayout.h"
 #include "game/scenes/MatchNav.h"
 
 namespace scenes {
@@ -78,7 +78,7 @@ void BuildNavigation() {
 
 // One goal: posts, crossbar and net as solids, the mouth trigger and the net trigger.
 Node* BuildGoal(Scene& s, float sz, const char* mouthName) {
-  const float line = sz * match::kGoalLineZ;
+  const float line = sz * layout::kGoalLineZ;
   const float w = layout::kGoalHalfWidth, h = layout::kGoalHeight, depth = layout::kNetDepth;
   Node* goal = s.CreateNode(sz > 0 ? "GoalFrameA" : "GoalFrameB");
   Box(s, "Post", goal, {-w - 0.25f, h * 0.5f, line}, {0.5f, h, 0.5f});
@@ -105,7 +105,7 @@ PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int si
   Node* rig = s.CreateNode("Rig", root);
   s.CreateNode("Feet", rig);
   Node* holder = s.CreateNode("BallHolder", rig);
-  holder->SetLocalPosition({0.0f, match::kBallRestHeight, 1.9f});
+  holder->SetLocalPosition({0.0f, layout::kBallRestHeight, 1.9f});
   holder->AddComponent<Animator>()->SetController(std::make_unique<DribbleController>());
 
   // Second child: the character model, twice the skeleton's size (a footballer is 4 tall).
@@ -192,10 +192,15 @@ void BuildMatch(Scene& scene) {
   // Boards around the pitch keep a ball that leaves it inside the walkable area, so every
   // restart spot can be reached by its taker.
   Node* boards = scene.CreateNode("Boards");
-  Box(scene, "BoardLeft", boards, {-80.0f, 20.0f, 0.0f}, {1.0f, 40.0f, 262.0f});
-  Box(scene, "BoardRight", boards, {80.0f, 20.0f, 0.0f}, {1.0f, 40.0f, 262.0f});
-  Box(scene, "BoardNear", boards, {0.0f, 20.0f, -130.0f}, {162.0f, 40.0f, 1.0f});
-  Box(scene, "BoardFar", boards, {0.0f, 20.0f, 130.0f}, {162.0f, 40.0f, 1.0f});
+  {
+    using namespace layout;
+    const float y = kBoardHeight * 0.5f, t = kBoardThickness;
+    const Vec3 alongZ{t, kBoardHeight, 2.0f * (kBoardZ + t)}, alongX{2.0f * (kBoardX + t), kBoardHeight, t};
+    Box(scene, "BoardLeft", boards, {-kBoardX, y, 0.0f}, alongZ);
+    Box(scene, "BoardRight", boards, {kBoardX, y, 0.0f}, alongZ);
+    Box(scene, "BoardNear", boards, {0.0f, y, -kBoardZ}, alongX);
+    Box(scene, "BoardFar", boards, {0.0f, y, kBoardZ}, alongX);
+  }
   BuildGoal(scene, 1.0f, "goalA");
   BuildGoal(scene, -1.0f, "goalB");
   Node* goalA = scene.CreateNode("GoalPostA");
@@ -243,7 +248,7 @@ void BuildMatch(Scene& scene) {
   // The ball.
   Node* ballNode = scene.CreateNode("Ball");
   ballNode->tag = "ball";
-  ballNode->SetPosition({0.0f, match::kBallRestHeight, 0.0f});
+  ballNode->SetPosition({0.0f, layout::kBallRestHeight, 0.0f});
   auto* rb = ballNode->AddComponent<RigidBody>();
   rb->mass = ball::kMass;
   rb->angularDrag = ball::kAngularDrag;

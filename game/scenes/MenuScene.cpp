@@ -8,8 +8,6 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "game/content/FootballerController.h"
-#include "game/content/FootballerSkeleton.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/StateListController.h"
 #include "engine/core/Node.h"
@@ -19,6 +17,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "game/content/FootballerController.h"
+#include "game/content/FootballerSkeleton.h"
 #include "game/content/HudArt.h"
 #include "game/content/MatchArt.h"
 #include "game/content/MenuArt.h"

@@ -9,14 +9,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/services/AdService.h"
-#include "game/model/Singleton.h"
+#include "engine/core/Singleton.h"
 
 class Text;
 class Image;
 class GetPlayerProfile;
 class Sprite;
 
-class ServiceScreens : public Component, public LongLivedSingleton<ServiceScreens> {
+class ServiceScreens : public Component, public Singleton<ServiceScreens> {
  public:
   // Seconds before the card's close button appears: interstitial, rewarded.
   static constexpr float kInterstitialSeconds = 3.0f;

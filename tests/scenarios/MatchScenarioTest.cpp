@@ -7,28 +7,28 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Prefs.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/input/PlayerInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/ball/FootBallScript.h"
 #include "game/bot/HeadlessMatch.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
+#include "game/model/Difficulty.h"
+#include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/GameScenes.h"
-#include "game/model/Difficulty.h"
-#include "game/model/Match.h"
 #include "game/scenes/MatchAudio.h"
-#include "game/scenes/MatchLayout.h"
 #include "game/scenes/MatchFeedback.h"
-#include "engine/audio/Sound.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -306,7 +306,7 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
   b->SetParent(nullptr);
   ball->ReadyToPlay();
   auto* rb = b->GetComponent<RigidBody>();
-  b->SetPosition({layout::kGoalHalfWidth + 0.25f, 2.0f, match::kGoalLineZ - 6.0f});
+  b->SetPosition({layout::kGoalHalfWidth + 0.25f, 2.0f, layout::kGoalLineZ - 6.0f});
   rb->SetVelocity({0.0f, 0.0f, 25.0f});
   const size_t before = plays("post").size();
   Until([] { return false; }, 0.5);
@@ -314,7 +314,7 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
 
   // The crowd rises with the ball near a goal and settles away from it.
   auto* audio = Node::Find("MatchAudio")->GetComponent<MatchAudio>();
-  EXPECT_GT(MatchAudio::NearGoal({0.0f, 0.0f, match::kGoalLineZ - 5.0f}), 0.7f);
+  EXPECT_GT(MatchAudio::NearGoal({0.0f, 0.0f, layout::kGoalLineZ - 5.0f}), 0.7f);
   EXPECT_EQ(MatchAudio::NearGoal({0.0f, 0.0f, 0.0f}), 0.0f);
   EXPECT_GT(audio->Excitement(), 0.25f) << "half a second with the ball at the goal";
   bool louder = false;
