@@ -129,6 +129,8 @@ std::string LocalGameServices::AccountName() {
   return "Player";
 }
 
+std::string LocalGameServices::CleanProfileName(const std::string& name) { return CleanName(name); }
+
 std::string LocalGameServices::FilePath() const { return folder_ + "/services.txt"; }
 
 void LocalGameServices::Initialize(const GameServicesConfig&) {

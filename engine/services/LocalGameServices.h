@@ -31,6 +31,9 @@ class LocalGameServices final : public GameServicesClient {
 
   // $ELEVENS_DATA_DIR, else $XDG_DATA_HOME/elevens, else $HOME/.local/share/elevens.
   static std::string DefaultFolder();
+  // A profile name as it is kept: control characters dropped, spaces trimmed, at most 32
+  // bytes cut at a character's boundary. Empty when nothing printable is left.
+  static std::string CleanProfileName(const std::string& name);
   // The user's account name, or "Player" when it cannot be found.
   static std::string AccountName();
   std::string FilePath() const;

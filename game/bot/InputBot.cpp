@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Widgets.h"
+#include "game/bot/TapePlayer.h"
 #include "game/match/ControlManager.h"
 #include "game/model/Match.h"
 #include "game/model/MatchLayout.h"
@@ -48,14 +49,14 @@ Button* InputBot::ButtonOn(Node* n) const { return n ? n->GetComponentInChildren
 bool InputBot::Tap(Node* buttonNode, float holdSeconds) {
   Button* b = ButtonOn(buttonNode);
   if (!b || !Visible(buttonNode)) return false;
-  b->Press();
+  bot_actions::Press(b);
   hold_ = {b, {}, Time::Now() + holdSeconds};
   ++presses_;
   return true;
 }
 
 bool InputBot::TapNamed(const std::string& name, float holdSeconds) {
-  Input::Press(name);
+  bot_actions::PressNamed(name);
   hold_ = {nullptr, name, Time::Now() + holdSeconds};
   ++presses_;
   return true;
@@ -65,13 +66,13 @@ void InputBot::Steer(const Vec3& worldDir) {
   if (!stick_) return;
   const Vec3 d = Flat(worldDir);
   if (glm::length(d) < 1e-3f) {
-    stick_->ClearInput();
+    bot_actions::ClearStick(stick_);
     return;
   }
   // Up on the stick runs along the camera's heading.
   const float camYaw = camera_ ? camera_->EulerAngles().y : 0.0f;
   const float rel = (math::YawOf(d) - camYaw) * math::kDegToRad;
-  stick_->SetInput(std::sin(rel), std::cos(rel));
+  bot_actions::Stick(stick_, std::sin(rel), std::cos(rel));
 }
 
 Node* InputBot::Current() const {
@@ -115,8 +116,8 @@ void InputBot::OnUpdate() {
   if (!cm_ || !stick_ || !ball_) return;
   const double now = Time::Now();
   if ((hold_.button || !hold_.named.empty()) && now >= hold_.releaseAt) {
-    if (hold_.button) hold_.button->Release();
-    if (!hold_.named.empty()) Input::Release(hold_.named);
+    if (hold_.button) bot_actions::Release(hold_.button);
+    if (!hold_.named.empty()) bot_actions::ReleaseNamed(hold_.named);
     hold_ = {};
   }
 
@@ -124,12 +125,12 @@ void InputBot::OnUpdate() {
   if (ServiceScreens* screens = ServiceScreens::Instance(); screens && screens->CloseAllowed()) screens->CloseCard();
 
   if (Visible(cm_->HalftimeObj)) {
-    stick_->ClearInput();
+    bot_actions::ClearStick(stick_);
     // A second to read the panel, as a person would, before pressing continue.
     if (panelSince_ < 0.0) panelSince_ = now;
     if (now - panelSince_ >= 1.0 && now >= nextDecision_) {
       if (Node* cont = cm_->HalftimeObj->FindChild("ContinueButton"))
-        if (Button* b = cont->GetComponent<Button>()) b->Click();
+        if (Button* b = cont->GetComponent<Button>()) bot_actions::Click(b);
       nextDecision_ = now + 0.5;
     }
     return;
@@ -139,7 +140,7 @@ void InputBot::OnUpdate() {
     if (cinemaSince_ < 0.0) cinemaSince_ = now;
     if (now - cinemaSince_ > 1.5) {
       if (Node* skip = cm_->cinemaView->FindChild("SkipButton"))
-        if (Button* b = skip->GetComponent<Button>()) b->Click();
+        if (Button* b = skip->GetComponent<Button>()) bot_actions::Click(b);
       cinemaSince_ = -1.0;
     }
   } else {
@@ -148,9 +149,9 @@ void InputBot::OnUpdate() {
 
   Node* me = Current();
   if (!me) {
-    stick_->ClearInput();
+    bot_actions::ClearStick(stick_);
     if (chaseHeld_) {
-      if (Button* b = ButtonOn(cm_->chaseButton_Obj)) b->Release();
+      if (Button* b = ButtonOn(cm_->chaseButton_Obj)) bot_actions::Release(b);
       chaseHeld_ = false;
     }
     return;
@@ -184,7 +185,7 @@ void InputBot::Think(Node* me) {
     }
     if (mate) Steer(mate->Position() - mePos);
     if (now - restartSince_ > 0.6) {
-      stick_->ClearInput();
+      bot_actions::ClearStick(stick_);
       Tap(cm_->throwInButton_Obj, 0.4f);
       restartSince_ = -1.0;
     }
@@ -192,20 +193,20 @@ void InputBot::Think(Node* me) {
   }
   // A corner: only the shot is offered.
   if (shootV && !passV && !sprintV) {
-    stick_->ClearInput();
+    bot_actions::ClearStick(stick_);
     Tap(cm_->shootButton_obj, random_.Range(0.3f, 0.7f));
     return;
   }
   // A kick-off or goal-kick pass: only the pass is offered.
   if (passV && !shootV) {
-    stick_->ClearInput();
+    bot_actions::ClearStick(stick_);
     if (haveBall) Tap(cm_->passbutton_obj, random_.Range(0.2f, 0.5f));
     return;
   }
   restartSince_ = -1.0;
 
   if (chaseHeld_ && (!chaseV || haveBall || toBall > 30.0f)) {
-    if (Button* b = ButtonOn(cm_->chaseButton_Obj)) b->Release();
+    if (Button* b = ButtonOn(cm_->chaseButton_Obj)) bot_actions::Release(b);
     chaseHeld_ = false;
   }
 
@@ -231,14 +232,14 @@ void InputBot::Think(Node* me) {
     Steer(dir);
     // Sprint whenever carrying: the defenders chase at sprint speed.
     if (sprintV && !sprintHeld_) {
-      Input::Press("Fire3");
+      bot_actions::PressNamed("Fire3");
       sprintHeld_ = true;
     }
     return;
   }
 
   if (sprintHeld_) {
-    Input::Release("Fire3");
+    bot_actions::ReleaseNamed("Fire3");
     sprintHeld_ = false;
   }
   // Without the ball: go at it, lean on chase when close, switch when a teammate is nearer.
@@ -254,7 +255,7 @@ void InputBot::Think(Node* me) {
   }
   if (chaseV && !chaseHeld_ && toBall < kChaseFrom) {
     if (Button* b = ButtonOn(cm_->chaseButton_Obj)) {
-      b->Press();
+      bot_actions::Press(b);
       chaseHeld_ = true;
       ++presses_;
     }

@@ -15,6 +15,7 @@
 #include "engine/core/OutputFile.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputTape.h"
 #include "engine/input/PlayerInput.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
@@ -194,8 +195,9 @@ int Play(const MatchOptions& match, const WindowedOptions& w, MatchRun& run, Clo
       Application::Simulate(Application::kFrameTime);
     } else if (!run.Advance()) {
       finish();
-      // Watched to a frame limit: that is the whole run.
-      if (w.bot && match.maxFrames > 0) return false;
+      // Watched to a frame limit, or a replay at the end of its recording: that is the
+      // whole run.
+      if ((w.bot && match.maxFrames > 0) || match.replay) return false;
     }
     if (first) {
       first = false;
@@ -224,10 +226,36 @@ bool WriteReport(const std::string& path, const MatchReport& report) {
   return true;
 }
 
+int RunMatchProgram(const MatchProgram& p, Clock::time_point launched) {
+  MatchOptions match = p.match;
+  InputTape replay, record;
+  std::string error;
+  if (!p.replay.empty()) {
+    if (!replay.Load(p.replay, &error) || !OptionsFromTape(replay, match, &error)) {
+      std::cerr << "elevens: cannot replay " << p.replay << ": " << error << "\n";
+      return 1;
+    }
+    match.trace = p.match.trace;
+  }
+  if (!p.record.empty()) match.record = &record;
+  WindowedOptions w = p.windowed;
+  int rc = p.headless ? RunHeadless(match, w.report) : RunWindowed(match, w, launched);
+  if (!p.record.empty()) {
+    if (!record.Save(p.record, &error)) {
+      std::cerr << "elevens: could not write the recording to " << p.record << ": " << error << "\n";
+      if (rc == 0) rc = 1;
+    } else {
+      std::printf("recorded %lld frames of inputs in %s\n", record.Frames(), p.record.c_str());
+    }
+  }
+  return rc;
+}
+
 int RunHeadless(const MatchOptions& match, const std::string& reportPath) {
   const MatchReport report = PlayHeadlessMatch(match);
   std::printf("%s\n", report.Summary().c_str());
   if (!reportPath.empty() && !WriteReport(reportPath, report)) return 1;
+  // A replay ends where its recording ended, finished or not.
   return report.finished || match.maxFrames > 0 ? 0 : 3;
 }
 
@@ -275,13 +303,13 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
       Application::Shutdown();
     } else {
       MatchOptions o = match;
-      if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
-      const bool bot = w.bot || offline;
+      if (!offline && !o.replay) first_run::ChooseLanguage(system_locale::PreferredLanguages());
+      const bool bot = (w.bot || offline) && !o.replay;
       // A person may pause for as long as they like; only a watched match has a watchdog.
       if (!bot) o.watchdogSeconds = 0.0;
-      // Watched or captured, the bot alone plays: the window's keys, mouse and focus changes
-      // stay out of the match, which then plays as it does headless.
-      PlayerInput::Get().SetLive(!bot);
+      // Watched, captured or replayed, the window's keys, mouse and focus changes stay out
+      // of the match, which then plays as it does headless.
+      PlayerInput::Get().SetLive(!bot && !o.replay);
       MatchRun run(o, bot);
       if (!w.screenshot.empty()) {
         rc = TakeScreenshot(w, run);

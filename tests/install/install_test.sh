@@ -75,7 +75,13 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v xprop >/
     sleep 0.1
   done
   [ -n "$win" ] || { kill "$pid"; cat "$root/window.log"; fail "the installed game opened no window"; }
-  xprop -id "$win" _NET_WM_ICON | grep -q "Icon (64 x 64)" || { kill "$pid"; fail "the window has no icon"; }
+  # The icon comes once the renderer is up, a moment after the window appears.
+  icon=""
+  for _ in $(seq 1 100); do
+    xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q "Icon (64 x 64)" && { icon=yes; break; }
+    sleep 0.1
+  done
+  [ -n "$icon" ] || { kill "$pid"; fail "the window has no icon"; }
   sleep 1
   kill -TERM "$pid"  # what the window's close button sends too: a quit request
   rc=0; wait "$pid" || rc=$?
