@@ -64,6 +64,8 @@ void GameBasicInfo::PlayerStateChange(int Team, int newState) {
 
 void GameBasicInfo::MatchRestart() {
   firstPass = false;
+  // A restart chosen after the reset would flag a taker for a ball that is no longer out.
+  CancelCalls("WhoWillThrowIn");
   if (UpdateOnMatchReset.Count() == 0) {
     Log::Debug("Error in Match Restart");
     return;
@@ -113,6 +115,7 @@ PlayerScript* GameBasicInfo::PlayerOf(Node* n) { return n ? n->GetComponent<Play
 void GameBasicInfo::UpdateOnBallOutEvent(int tm, int status) {
   ballOutstatus = status;
   ballOuttm = match::OtherTeam(tm);  // 3 when nobody has touched the ball yet
+  CancelCalls("WhoWillThrowIn");  // one taker, for the latest exit
   CallLater("WhoWillThrowIn", 1.1f);
 }
 

@@ -6,6 +6,8 @@ namespace match {
 inline constexpr int kTeamA = 1;
 inline constexpr int kTeamB = 2;
 inline constexpr int OtherTeam(int team) { return 3 - team; }
+// The team that throws in after `lastTouch` (0: nobody yet) put the ball over a side line.
+inline constexpr int ThrowInTeam(int lastTouch) { return lastTouch == kTeamB ? kTeamA : kTeamB; }
 
 inline constexpr int kPlayersPerTeam = 11;
 inline constexpr int kGoalkeeperId = 10;

@@ -55,6 +55,7 @@ inline constexpr Vec3 kReceiveFirstTouch{-12.0f, 0.0f, 0.5f};
 // The goal objects the markers and footballers measure from stand at z = +-120.
 inline constexpr float kGoalPostZ = 120.0f;
 // The goal frame, on the goal line.
+// The goal mouth: the inner faces of the posts and the underside of the bar.
 inline constexpr float kGoalHalfWidth = 8.0f;
 inline constexpr float kGoalHeight = 5.5f;
 inline constexpr float kNetDepth = 6.0f;

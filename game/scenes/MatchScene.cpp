@@ -88,9 +88,9 @@ Node* BuildGoal(Scene& s, float sz, const char* mouthName) {
   Box(s, "NetSide", goal, {-w - 0.5f, h * 0.5f, line + sz * depth * 0.5f}, {0.5f, h, depth});
   Box(s, "NetSide", goal, {w + 0.5f, h * 0.5f, line + sz * depth * 0.5f}, {0.5f, h, depth});
   Box(s, "NetRoof", goal, {0.0f, h + 0.25f, line + sz * depth * 0.5f}, {2 * w + 1.0f, 0.5f, depth});
-  // The mouth reaches 2.5 in front of the line and deep into the net, so even a fast
-  // shot (3 units a step) is inside it on some step before its centre passes z = 122.
-  Box(s, mouthName, goal, {0.0f, h * 0.5f, line + sz * 2.0f}, {2 * w, h, 9.0f}, true);
+  // The mouth behind the line, for whoever looks it up; the ball counts a goal by its own
+  // path across the line, not by this box.
+  Box(s, mouthName, goal, {0.0f, h * 0.5f, line + sz * depth * 0.5f}, {2 * w, h, depth}, true);
   Box(s, "goal", goal, {0.0f, h * 0.5f, line + sz * (depth - 0.6f)}, {2 * w, h, 1.0f}, true);
   return goal;
 }

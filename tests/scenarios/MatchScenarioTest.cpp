@@ -162,10 +162,12 @@ INSTANTIATE_TEST_SUITE_P(BothTeamsAllFormations, KickOffs,
 TEST_F(Match, GoalThenWalkBackAndTheTwentyFirstArrivalStartsTheKickOff) {
   Start();
   ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
-  // Put the ball into the +z goal mouth: team 2 (side 1) scores there.
+  Until([] { return false; }, 2.0);  // the kick-off pass's push is spent
+  // Roll the ball over the +z goal line: team 2 (side 1) scores there.
   ball->GetNode()->SetParent(nullptr);
+  ball->GetNode()->SetPosition({0.0f, 2.0f, 119.0f});
   ball->ReadyToPlay();
-  ball->GetNode()->SetPosition({0.0f, 2.0f, 121.0f});
+  ball->GetNode()->GetComponent<RigidBody>()->SetVelocity({0.0f, 0.0f, 25.0f});
   ASSERT_TRUE(Until([&] { return hub->TeamBGoalCount == 1; }, 1.0));
   const double goalAt = Time::Now();
   EXPECT_EQ(hub->whoseTurn, 1);

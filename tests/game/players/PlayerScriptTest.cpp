@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Widgets.h"
 #include "game/ball/DirectionSCript.h"
 #include "game/ball/FootBallScript.h"
 #include "game/match/ControlManager.h"
@@ -211,6 +212,29 @@ TEST_F(Squad, PassWithAnEmptyHolderStrikesNothingButClearsItsFlags) {
   EXPECT_EQ(a[0]->playerstate, PS::AttackState) << "the goal-kick broadcast still happens";
   EXPECT_EQ(b[0]->playerstate, PS::DefendState);
   EXPECT_FALSE(hub->firstPass);
+}
+
+// The pass range grows while a pass is prepared, for the computer's footballers (no gauge
+// drawn) as for the user's (a gauge on show): the computer's stayed at 30.
+TEST_F(Squad, PreparedPassRangeGrowsForBothTeams) {
+  Node* gauge = Node::Create("Gauge");
+  a[0]->powerSlider = gauge->AddComponent<Slider>();
+  gauge->SetActive(false);
+  for (PS* p : {a[0], b[0]}) {
+    Node* ballNode = ball->GetNode();
+    ballNode->SetParent(p->BallHolder(), false);
+    ballNode->SetLocalPosition(Vec3(0.0f));
+    p->passdistance = 30.0f;
+    p->PreparePass();
+    ASSERT_TRUE(p->prep_pass) << p->GetNode()->name;
+    Seconds(1.0);
+    EXPECT_NEAR(p->passdistance, 60.0f, 1.5f) << p->GetNode()->name;
+    p->LossBallhandling();  // the gauge goes down: no more growth
+    const float now = p->passdistance;
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(p->passdistance, now) << p->GetNode()->name;
+    ballNode->SetParent(nullptr);
+  }
 }
 
 TEST_F(Squad, ThrowInTakerOfTeamTwoWithEmptyHolderLogs) {
