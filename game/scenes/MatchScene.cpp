@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Sound.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -45,7 +46,13 @@ namespace scenes {
 namespace {
 
 // Sounds are made once per run and shared by every match.
+// A backend that plays nothing (headless, captures) only times its voices: silence of the
+// same lengths does, and is much quicker to make.
 const GameSounds& MatchSounds() {
+  if (Sound::Kind() == Sound::Backend::Silent) {
+    static const GameSounds silent = GameSounds::Silent();
+    return silent;
+  }
   static const GameSounds sounds = GameSounds::Make();
   return sounds;
 }
