@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"--benchmark-frames", "10", "--record", "m.rec"}, 2, "--record cannot be used with --benchmark-frames"},
         Line{{"--replay", "m.rec", "--seed", "3"}, 2, "--replay takes the seed"},
         Line{{"--replay", "m.rec", "--screenshot", "a.png"}, 2, "--replay plays headless or in the window"},
-        Line{{"--replay", "m.rec", "--record", "m.rec"}, 2, "--record and --replay name the same file"},
+        Line{{"--replay", "m.rec", "--record", "copy.rec"}, 2, "--record cannot be used with --replay"},
         // Values refused.
         Line{{"--headless", "--report", ""}, 2, "--report needs a file name"},
         Line{{"--screenshot", ""}, 2, "--screenshot needs a file name"},
