@@ -632,8 +632,10 @@ Node* PlayerInput::Focused() {
   if (!f && !focusVisible_) return nullptr;
   const std::vector<Node*> all = Focusable();
   if (f && std::find(all.begin(), all.end(), f) != all.end()) return f;
-  // The focused button went (its view closed): the new view's first button takes it.
+  // The focused button went (its view closed): the new view's first button takes it,
+  // unless the mouse or a finger closed it (the pointer shows where it is itself).
   focus_ = nullptr;
+  if (lastDevice_ == Device::Pointer) focusVisible_ = false;
   if (!focusVisible_ || all.empty()) return nullptr;
   Node* pick = all.front();
   for (Node* n : all)

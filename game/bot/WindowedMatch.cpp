@@ -14,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/OutputFile.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputTape.h"
 #include "engine/input/PlayerInput.h"
@@ -143,7 +144,11 @@ int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
     if (UIManager* ui = MenuManager()) menuviews::Open(w.menuView, *ui);
   }
   Window::RunLoop(Application::kFrameTime, [&] {
+    const int scene = Scenes::ActiveIndex();
+    const auto start = Clock::now();
     Application::Simulate(Application::kFrameTime);
+    if (Scenes::ActiveIndex() != scene)
+      Log::Debug("Scene " + std::to_string(Scenes::ActiveIndex()) + " loaded in " + std::to_string(Seconds(start)) + " s");
     if (first) {
       first = false;
       Log::Debug("First menu frame after " + std::to_string(Seconds(launched)) + " s");

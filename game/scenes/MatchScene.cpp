@@ -3,40 +3,30 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/Animator.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/ball/BallMaterial.h"
-#include "game/ball/DirectionSCript.h"
 #include "game/ball/EffectManager.h"
 #include "game/ball/FootBallScript.h"
 #include "game/ball/SelfDestroyer.h"
 #include "game/ball/SoundManager.h"
-#include "game/content/DribbleController.h"
-#include "game/content/FootballerController.h"
-#include "game/content/FootballerSkeleton.h"
 #include "game/content/SoundSynth.h"
 #include "game/match/Camera_Script.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/match/GameManager.h"
-#include "game/model/Difficulty.h"
 #include "game/model/Match.h"
 #include "game/model/MatchLayout.h"
-#include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerFollowFootball.h"
-#include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/FootballerBuilder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MatchAudio.h"
 #include "game/scenes/MatchHud.h"
@@ -102,82 +92,6 @@ Node* BuildGoal(Scene& s, float sz, const char* mouthName) {
   return goal;
 }
 
-PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int side) {
-  const bool keeper = id == match::kGoalkeeperId;
-  Node* root = s.CreateNode((team == match::kTeamA ? "TeamA_" : "TeamB_") + std::to_string(id));
-  root->SetPosition(at);
-  root->SetRotation(math::LookRotation(Vec3(0, 0, side == 0 ? -1.0f : 1.0f)));
-
-  // First child: the rig, whose second child holds the carried ball.
-  Node* rig = s.CreateNode("Rig", root);
-  s.CreateNode("Feet", rig);
-  Node* holder = s.CreateNode("BallHolder", rig);
-  holder->SetLocalPosition({0.0f, layout::kBallRestHeight, 1.9f});
-  holder->AddComponent<Animator>()->SetController(std::make_unique<DribbleController>());
-
-  // Second child: the character model, twice the skeleton's size (a footballer is 4 tall).
-  Node* model = s.CreateNode("Model", root);
-  model->SetLocalScale(Vec3(2.0f));
-  auto* anim = model->AddComponent<Animator>();
-  anim->SetSkeleton(&humanoid::FootballerSkeleton());
-  FootballerController::Settings fs;
-  fs.runSpeed = 10.0f;
-  fs.sprintSpeed = 16.0f;
-  fs.goalkeeper = keeper;
-  anim->SetController(std::make_unique<FootballerController>(fs));
-  model->AddComponent<PlayerLookAt>();
-
-  Node* pickup = s.CreateNode("Pickup", root);
-  auto* zone = pickup->AddComponent<SphereCollider>();
-  zone->isTrigger = true;
-  zone->radius = 2.2f;
-  zone->center = {0.0f, 1.0f, 1.8f};
-  pickup->AddComponent<PlayerChildScript>();
-
-  Node* hand = s.CreateNode("Hand", root);
-  hand->SetLocalPosition({0.0f, 4.4f, 0.4f});
-  Node* aim = s.CreateNode("DefaultLookTarget", root);
-  aim->SetLocalPosition({0.0f, 0.0f, 40.0f});
-
-  // The body: a trigger on the root, so the ball can tell who touched it.
-  auto* body = root->AddComponent<CapsuleCollider>();
-  body->isTrigger = true;
-  body->radius = 1.0f;
-  body->height = 4.0f;
-  body->center = {0.0f, 2.0f, 0.0f};
-  auto* cc = root->AddComponent<CharacterController>();
-  cc->radius = 1.0f;
-  cc->height = 4.0f;
-  cc->center = {0.0f, 2.0f, 0.0f};
-  auto* agent = root->AddComponent<NavAgent>();
-  agent->radius = 1.0f;
-  agent->height = 4.0f;
-  agent->speed = 10.0f;
-  agent->acceleration = 40.0f;
-  agent->angularSpeed = 540.0f;
-  // Close enough that a restart taker ends up within 1 of its spot.
-  agent->stoppingDistance = 0.3f;
-  auto* dir = root->AddComponent<DirectionSCript>();
-  dir->defaultlooktarget = aim;
-
-  auto* p = root->AddComponent<PlayerScript>();
-  p->Team = team;
-  p->playeID = id;
-  p->FinalMoveSpeed = 10.0f;
-  p->FinalRunSpeed = 16.0f;
-  if (team == match::kTeamB) {
-    // The computer's side plays at the chosen difficulty.
-    const difficulty::Scales k = difficulty::ScalesOf(difficulty::Current());
-    p->FinalMoveSpeed *= k.speed;
-    p->FinalRunSpeed *= k.speed;
-    p->runningDifficulty *= k.speed;
-    p->reactionScale = k.delay;
-    p->shootRangeScale = k.shootRange;
-    agent->speed *= k.speed;
-  }
-  p->myHand = hand;
-  return p;
-}
 }  // namespace
 
 void BuildMatch(Scene& scene) {
