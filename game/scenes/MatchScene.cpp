@@ -123,7 +123,8 @@ PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int si
   Node* pickup = s.CreateNode("Pickup", root);
   auto* zone = pickup->AddComponent<SphereCollider>();
   zone->isTrigger = true;
-  zone->radius = 2.2f;
+  // A keeper reaches farther than an outfield footballer: it makes saves.
+  zone->radius = keeper ? 3.3f : 2.2f;
   zone->center = {0.0f, 1.0f, 1.8f};
   pickup->AddComponent<PlayerChildScript>();
 
