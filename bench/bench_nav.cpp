@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
+#include "game/scenes/MatchNav.h"
 
 namespace {
 
@@ -18,15 +19,8 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr unsigned char kAllFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
-NavMeshSettings Pitch() {
-  NavMeshSettings s;
-  for (float end : {1.0f, -1.0f}) {
-    s.obstacles.push_back({{-12.0f, 1.2f, end * 125.0f}, {0.5f, 1.3f, 3.0f}});
-    s.obstacles.push_back({{12.0f, 1.2f, end * 125.0f}, {0.5f, 1.3f, 3.0f}});
-    s.obstacles.push_back({{0.0f, 1.2f, end * 128.0f}, {12.5f, 1.3f, 0.5f}});
-  }
-  return s;
-}
+// The match's own mesh settings, with the crowd's quality and flags varied per case.
+NavMeshSettings Pitch() { return scenes::MatchNavSettings(); }
 
 void BM_NavMeshBuild(benchmark::State& state) {
   const NavMeshSettings s = Pitch();

@@ -25,9 +25,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
-#include "game/model/Difficulty.h"
 #include "game/bot/HeadlessMatch.h"
 #include "game/content/Teams.h"
+#include "game/model/Difficulty.h"
 
 namespace {
 

@@ -33,6 +33,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->node_ = this;
   components_.push_back(std::move(c));
+  lookups_.clear();
   World::Get().Register(raw);
 }
 

@@ -88,11 +88,21 @@ class Node final : public Object {
     Attach(std::move(owned));
     return raw;
   }
+  // The first component that is a T. Answers are kept until a component comes or goes:
+  // game code asks every frame, and a dynamic_cast over every component showed in profiles.
   template <class T>
   T* GetComponent() const {
+    const void* key = &kLookupKey<T>;
+    for (const Lookup& l : lookups_)
+      if (l.key == key) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        found = t;
+        break;
+      }
+    lookups_.push_back({key, static_cast<void*>(const_cast<std::remove_cv_t<T>*>(found))});
+    return found;
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -131,9 +141,18 @@ class Node final : public Object {
       if (includeInactive || ch->active_) ch->CollectInChildren(out, includeInactive);
   }
 
+  // One address per looked-up type.
+  template <class T>
+  static constexpr char kLookupKey = 0;
+  struct Lookup {
+    const void* key;
+    void* found;  // a T*, or null: no component is a T
+  };
+
   Node* parent_ = nullptr;
   std::vector<Node*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;  // cleared whenever components_ changes
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};

@@ -128,6 +128,7 @@ void World::DestroyComponentNow(Component* c) {
   auto& owned = n->components_;
   auto it = std::find_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; });
   if (it != owned.end()) owned.erase(it);  // deletes c
+  n->lookups_.clear();
 }
 
 void World::DestroyNodeNow(Node* n) {

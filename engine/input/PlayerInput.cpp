@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -37,18 +38,171 @@ bool AxisOf(int sc, Vec2& dir) {
 }
 }  // namespace
 
+// Plays a tape's window events back where the window's own pump would have handled
+// them: after it, before the frame's input roll-over.
+class ReplayFeeder final : public System {
+ public:
+  void PollInput() override { PlayerInput::Get().Feed('w'); }
+  int Order() const override { return -150; }
+};
+
 PlayerInput& PlayerInput::Get() {
   static PlayerInput input;
+  static ReplayFeeder feeder;
   static bool added = false;
   if (!added) {
     World::Get().AddSystem(&input);
+    World::Get().AddSystem(&feeder);
     added = true;
   }
   return input;
 }
 
 void PlayerInput::SetScreenSize(float w, float h) {
-  if (w > 0.0f && h > 0.0f) screen_ = {w, h};
+  // Not live, the screen is the recording's (or nobody's).
+  if (!live_ || w <= 0.0f || h <= 0.0f || Vec2(w, h) == screen_) return;
+  screen_ = {w, h};
+  char text[64];
+  std::snprintf(text, sizeof text, "size %.9g %.9g", static_cast<double>(w), static_cast<double>(h));
+  InputTape::Note(pumping_ ? 'p' : 'w', text);
+}
+
+void PlayerInput::Replay(const InputTape* tape) {
+  replay_ = tape;
+  readers_.clear();
+  if (tape) readers_ = {InputTape::Reader(tape, 'w'), InputTape::Reader(tape, 'p')};
+  live_ = tape == nullptr;
+}
+
+void PlayerInput::Feed(char channel) {
+  if (!replay_) return;
+  InputTape::Reader& r = readers_[channel == 'w' ? 0 : 1];
+  const long long frame = InputTape::Frame();
+  while (const InputTape::Entry* e = r.Next(frame)) {
+    float w = 0.0f, h = 0.0f;
+    SDL_Event ev;
+    if (std::sscanf(e->text.c_str(), "size %f %f", &w, &h) == 2) {
+      if (w > 0.0f && h > 0.0f) screen_ = {w, h};
+    } else if (EventFromText(e->text, ev)) {
+      Handle(ev);
+    } else {
+      Log::Debug("Input: a recorded event that does not parse: " + e->text);
+    }
+  }
+}
+
+std::string PlayerInput::EventText(const SDL_Event& e) {
+  char t[160];
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      std::snprintf(t, sizeof t, "key %s %d %d", e.type == SDL_KEYDOWN ? "down" : "up", static_cast<int>(e.key.keysym.scancode),
+                    static_cast<int>(e.key.repeat));
+      return t;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      std::snprintf(t, sizeof t, "mbutton %s %u %d %d %d", e.type == SDL_MOUSEBUTTONDOWN ? "down" : "up",
+                    static_cast<unsigned>(e.button.which), static_cast<int>(e.button.button), e.button.x, e.button.y);
+      return t;
+    case SDL_MOUSEMOTION:
+      std::snprintf(t, sizeof t, "mmotion %u %d %d", static_cast<unsigned>(e.motion.which), e.motion.x, e.motion.y);
+      return t;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      std::snprintf(t, sizeof t, "finger %s %lld %lld %.9g %.9g",
+                    e.type == SDL_FINGERDOWN ? "down" : e.type == SDL_FINGERUP ? "up" : "motion",
+                    static_cast<long long>(e.tfinger.touchId), static_cast<long long>(e.tfinger.fingerId),
+                    static_cast<double>(e.tfinger.x), static_cast<double>(e.tfinger.y));
+      return t;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      std::snprintf(t, sizeof t, "pad %s %d %d", e.type == SDL_CONTROLLERBUTTONDOWN ? "down" : "up",
+                    static_cast<int>(e.cbutton.which), static_cast<int>(e.cbutton.button));
+      return t;
+    case SDL_CONTROLLERAXISMOTION:
+      std::snprintf(t, sizeof t, "axis %d %d %d", static_cast<int>(e.caxis.which), static_cast<int>(e.caxis.axis),
+                    static_cast<int>(e.caxis.value));
+      return t;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      std::snprintf(t, sizeof t, "paddevice %s %d", e.type == SDL_CONTROLLERDEVICEADDED ? "added" : "removed",
+                    static_cast<int>(e.cdevice.which));
+      return t;
+    case SDL_WINDOWEVENT:
+      if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return {};
+      std::snprintf(t, sizeof t, "window %d %d %d", static_cast<int>(e.window.event), e.window.data1, e.window.data2);
+      return t;
+    default: return {};
+  }
+}
+
+bool PlayerInput::EventFromText(const std::string& text, SDL_Event& e) {
+  e = SDL_Event{};
+  char kind[16] = {}, how[16] = {};
+  int a = 0, b = 0, c = 0;
+  unsigned u = 0;
+  long long l1 = 0, l2 = 0;
+  float x = 0.0f, y = 0.0f;
+  const char* s = text.c_str();
+  if (std::sscanf(s, "%15s", kind) != 1) return false;
+  const std::string k = kind;
+  if (k == "key" && std::sscanf(s, "key %15s %d %d", how, &a, &b) == 3) {
+    e.type = std::string(how) == "down" ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(a);
+    e.key.repeat = static_cast<Uint8>(b);
+    return true;
+  }
+  if (k == "mbutton" && std::sscanf(s, "mbutton %15s %u %d %d %d", how, &u, &a, &b, &c) == 5) {
+    e.type = std::string(how) == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.which = u;
+    e.button.button = static_cast<Uint8>(a);
+    e.button.x = b;
+    e.button.y = c;
+    return true;
+  }
+  if (k == "mmotion" && std::sscanf(s, "mmotion %u %d %d", &u, &a, &b) == 3) {
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = u;
+    e.motion.x = a;
+    e.motion.y = b;
+    return true;
+  }
+  if (k == "finger" && std::sscanf(s, "finger %15s %lld %lld %f %f", how, &l1, &l2, &x, &y) == 5) {
+    const std::string h = how;
+    e.type = h == "down" ? SDL_FINGERDOWN : h == "up" ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.tfinger.touchId = static_cast<SDL_TouchID>(l1);
+    e.tfinger.fingerId = static_cast<SDL_FingerID>(l2);
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return true;
+  }
+  if (k == "pad" && std::sscanf(s, "pad %15s %d %d", how, &a, &b) == 3) {
+    e.type = std::string(how) == "down" ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = a;
+    e.cbutton.button = static_cast<Uint8>(b);
+    return true;
+  }
+  if (k == "axis" && std::sscanf(s, "axis %d %d %d", &a, &b, &c) == 3) {
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = a;
+    e.caxis.axis = static_cast<Uint8>(b);
+    e.caxis.value = static_cast<Sint16>(c);
+    return true;
+  }
+  if (k == "paddevice" && std::sscanf(s, "paddevice %15s %d", how, &a) == 2) {
+    e.type = std::string(how) == "added" ? SDL_CONTROLLERDEVICEADDED : SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = a;
+    return true;
+  }
+  if (k == "window" && std::sscanf(s, "window %d %d %d", &a, &b, &c) == 3) {
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(a);
+    e.window.data1 = b;
+    e.window.data2 = c;
+    return true;
+  }
+  return false;
 }
 
 void PlayerInput::SetBindings(std::vector<ControlBinding> bindings) {
@@ -77,7 +231,13 @@ void PlayerInput::Reset() {
   items_.clear();
   screen_ = kDefaultScreen;
   pumpEvents_ = false;
+  pumping_ = false;
   live_ = true;
+  replay_ = nullptr;
+  readers_.clear();
+  // No tape stays recording or playing into the next run.
+  InputTape::Record(nullptr);
+  InputTape::Play(nullptr);
   padDeadZone = kDefaultDeadZone;
   ui::Overlays::Reset();
 }
@@ -89,9 +249,15 @@ bool PlayerInput::HeldByKey(const Node* n) const {
 }
 
 void PlayerInput::PollInput() {
+  if (replay_) {
+    Feed('p');
+    return;
+  }
   if (!pumpEvents_) return;
+  pumping_ = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  pumping_ = false;
 }
 
 Vec2 PlayerInput::MouseToCanvas(float x, float y) const {
@@ -108,6 +274,14 @@ void PlayerInput::HandleEvent(const SDL_Event& e) {
     }
     return;
   }
+  if (InputTape::Recording()) {
+    std::string text = EventText(e);
+    if (!text.empty()) InputTape::Note(pumping_ ? 'p' : 'w', std::move(text));
+  }
+  Handle(e);
+}
+
+void PlayerInput::Handle(const SDL_Event& e) {
   const Vec2 canvas = CanvasSize();
   switch (e.type) {
     case SDL_FINGERDOWN:
@@ -224,8 +398,8 @@ void PlayerInput::HandleEvent(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusLost();
-      else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        SetScreenSize(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
+      else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0)
+        screen_ = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
       return;
     default: return;
   }
@@ -458,8 +632,10 @@ Node* PlayerInput::Focused() {
   if (!f && !focusVisible_) return nullptr;
   const std::vector<Node*> all = Focusable();
   if (f && std::find(all.begin(), all.end(), f) != all.end()) return f;
-  // The focused button went (its view closed): the new view's first button takes it.
+  // The focused button went (its view closed): the new view's first button takes it,
+  // unless the mouse or a finger closed it (the pointer shows where it is itself).
   focus_ = nullptr;
+  if (lastDevice_ == Device::Pointer) focusVisible_ = false;
   if (!focusVisible_ || all.empty()) return nullptr;
   Node* pick = all.front();
   for (Node* n : all)

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
+#include "engine/input/InputTape.h"
 #include "engine/ui/Canvas.h"
 
 union SDL_Event;
@@ -46,6 +47,16 @@ class PlayerInput final : public System {
   // a recording); the frame-time and help overlays still answer their keys.
   void SetLive(bool on) { live_ = on; }
   bool Live() const { return live_; }
+  // While InputTape has a tape recording, every event the controls handle (and every
+  // change of the screen size) goes on it: channel 'w' when it came from the window
+  // before the frame's input roll-over, 'p' when this system pumped it. Replay plays
+  // such a tape's events back at the same points of their frames instead of live ones
+  // (null: live again).
+  void Replay(const InputTape* tape);
+  Vec2 ScreenSize() const { return screen_; }
+  // An event as a line of text and back; an empty line for events the controls ignore.
+  static std::string EventText(const SDL_Event& e);
+  static bool EventFromText(const std::string& text, SDL_Event& e);
   // Forgets held keys, pointers, the pad's stick, the bindings and the overlays without
   // releasing anything, and takes the first settings again (live included). Open pads stay open.
   void Reset() override;
@@ -87,6 +98,9 @@ class PlayerInput final : public System {
     Ref<Node> buttonNode;
     bool named = false;
   };
+  friend class ReplayFeeder;
+  void Handle(const SDL_Event& e);
+  void Feed(char channel);
   void PointerDown(int64_t id, Vec2 at);
   void PointerMove(int64_t id, Vec2 at);
   void PointerUp(int64_t id, Vec2 at);
@@ -118,6 +132,7 @@ class PlayerInput final : public System {
   std::unordered_map<int, void*> pads_;  // instance id -> SDL_GameController*
   std::vector<UiItem> items_;
   bool pumpEvents_ = false;
+  bool pumping_ = false;
   Device lastDevice_ = Device::Pointer;
   bool navigation_ = false;
   bool focusVisible_ = false;
@@ -126,4 +141,6 @@ class PlayerInput final : public System {
   int64_t focusSource_ = 0;
   int stickX_ = 0, stickY_ = 0;  // the pad stick's last direction in menus (-1, 0, 1)
   bool live_ = true;
+  const InputTape* replay_ = nullptr;
+  std::vector<InputTape::Reader> readers_;  // 'w' and 'p'
 };

@@ -110,7 +110,13 @@ bool Navigation::MakeCrowd() {
   const CrowdSettings& cs = mesh_->Settings().crowd;
   const int maxAgents = std::max(1, cs.maxAgents);
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-  if (!crowd || !crowd->init(maxAgents, std::max(0.1f, cs.maxAgentRadius), mesh_->Detour())) {
+  // Detour sizes its neighbour grid's cells at three times the radius given here, and each
+  // agent looks for neighbours a whole query range around it: cells as wide as the range
+  // keep that to a few cells. The radius also widens the box Detour searches to put an agent
+  // back on the mesh, which finds the same nearest polygon on open ground.
+  const float maxRadius = std::max(0.1f, cs.maxAgentRadius);
+  const float gridRadius = std::max(maxRadius, maxRadius * std::max(1.0f, cs.collisionRangeRadii) / 3.0f);
+  if (!crowd || !crowd->init(maxAgents, gridRadius, mesh_->Detour())) {
     Log::Debug("Navigation: the crowd could not be created");
     return false;
   }

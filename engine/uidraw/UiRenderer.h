@@ -13,8 +13,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
 #include "engine/text/Font.h"
-#include "engine/ui/Canvas.h"
 #include "engine/text/FontFiles.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Overlays.h"
 
 class Sprite;

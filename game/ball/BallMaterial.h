@@ -8,10 +8,11 @@
 //   rolled at 10 units/s: stops after about 17 units in 5 s; at 30 units/s after about
 //   100 units in 10 s, like a firm ground pass crossing 40 % of the pitch.
 #include "engine/physics/PhysicsMaterial.h"
+#include "game/model/MatchLayout.h"
 
 namespace ball {
-// A placed ball rests with its centre 0.85 above the ground.
-inline constexpr float kRadius = 0.85f;
+// A placed ball rests on its radius.
+inline constexpr float kRadius = layout::kBallRestHeight;
 // A real size-5 ball; forces and impulses written for a real ball give real speeds.
 inline constexpr float kMass = 0.43f;
 // Air resistance as linear damping (v *= 1 / (1 + drag * dt) per step): a real ball loses

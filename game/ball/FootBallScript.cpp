@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "game/ball/FootBallScript.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -15,10 +16,11 @@
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerScript.h"
 
 namespace {
-constexpr float kRestHeight = match::kBallRestHeight;
+constexpr float kRestHeight = layout::kBallRestHeight;
 constexpr float kFallOutY = -5.0f;
 constexpr float kAutoReleaseAfter = 1.5f;  // seconds of holding before the footballer lets go
 constexpr float kPassPower = 1500.0f, kPassGrowth = 500.0f;
@@ -85,11 +87,11 @@ void FootBallScript::OnUpdate() {
     ResetBall();
   }
 
-  if (!active) {
+  if (!active && !CrossedIntoGoal(GetNode()->Position())) {
     const Vec3 now = GetNode()->Position();
-    if (now.x > match::kSideLineX || now.x < -match::kSideLineX)
+    if (now.x > layout::kSideLineX || now.x < -layout::kSideLineX)
       CheckSideLine(now);
-    else if (now.z > match::kGoalLineZ || now.z < -match::kGoalLineZ)
+    else if ((now.z > layout::kGoalLineZ || now.z < -layout::kGoalLineZ) && !InGoalMouth(now))
       CheckGoalLine(now);
   }
 
@@ -101,6 +103,40 @@ void FootBallScript::OnUpdate() {
     maxtimtpress += dt;
     if (maxtimtpress > kAutoReleaseAfter && direcScript) AutoRelease();
   }
+}
+
+void FootBallScript::OnFixedUpdate() { path_.push_back(GetNode()->Position()); }
+
+bool FootBallScript::InGoalMouth(const Vec3& p) {
+  // Between the posts and under the bar, not yet wholly over the line: on its way to a goal
+  // (or back into play), not out.
+  return std::abs(p.x) < layout::kGoalHalfWidth && p.y < layout::kGoalHeight &&
+         std::abs(p.z) < layout::kGoalLineZ + ball::kRadius;
+}
+
+bool FootBallScript::CrossedIntoGoal(const Vec3& now) {
+  // Only the steps' own motion counts: the path starts afresh each frame, so the ball put
+  // somewhere between frames never crosses a line on the way.
+  std::vector<Vec3> path = std::move(path_);
+  path_.clear();
+  if (path.empty()) return false;
+  path.push_back(now);
+  // Wholly across: the centre a radius beyond the line.
+  const float over = layout::kGoalLineZ + ball::kRadius;
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    const Vec3 a = path[i], b = path[i + 1];
+    for (const float sz : {1.0f, -1.0f}) {
+      const float za = sz * a.z, zb = sz * b.z;
+      if (!(za < over && zb >= over)) continue;
+      const Vec3 c = a + (b - a) * ((over - za) / (zb - za));
+      if (std::abs(c.x) >= layout::kGoalHalfWidth || c.y >= layout::kGoalHeight) continue;
+      GameBasicInfo* hub = GameBasicInfo::Instance();
+      // The +z goal is side 0's: team 1 scores there when it plays on side 1.
+      Goal(sz > 0 ? (hub ? hub->Team1Side != 0 : false) : (hub ? hub->Team1Side == 0 : true));
+      return true;
+    }
+  }
+  return false;
 }
 
 void FootBallScript::AutoRelease() {
@@ -258,6 +294,7 @@ void FootBallScript::CheckSideLine(const Vec3& p) {
   placementPending = true;
   Detach();
   PlayClip(kClipStoppage);
+  CancelPlacements();
   CallLater("ChangeBallTHrowPos", kPlacementDelay);
   RaiseBallOut(1);
 }
@@ -269,7 +306,7 @@ void FootBallScript::CheckGoalLine(const Vec3& p) {
   Detach();
   PlayClip(kClipStoppage);
 
-  const bool plusEnd = p.z > 121.0f;
+  const bool plusEnd = p.z > layout::kGoalLineZ - 1.0f;
   TeamSideCOUnt = plusEnd ? 0 : 1;
   corOrGoal = 0;
   whoseTeamres = 0;
@@ -292,17 +329,27 @@ void FootBallScript::CheckGoalLine(const Vec3& p) {
     corOrGoal = 1;
     const float sx = p.x >= 0.0f ? 1.0f : -1.0f;
     const float sz = plusEnd ? 1.0f : -1.0f;
-    const float c = last == match::kTeamA ? 69.0f : 68.0f;
-    throwInPos = {sx * c, kRestHeight, sz * 119.0f};
-    playercornerpos = {sx * 72.0f, kRestHeight, sz * 120.0f};
+    const float c = last == match::kTeamA ? layout::kCornerBallXAfterTeamA : layout::kCornerBallXAfterTeamB;
+    throwInPos = {sx * c, kRestHeight, sz * layout::kCornerBallZ};
+    playercornerpos = {sx * layout::kCornerTakerSpot.x, kRestHeight, sz * layout::kCornerTakerSpot.y};
   } else {
     corOrGoal = 2;
   }
+  CancelPlacements();
   CallLater("ChangeBallKickPos", kPlacementDelay);
   RaiseBallOut(2);
 }
 
+void FootBallScript::CancelPlacements() {
+  CancelCalls("ChangeBallTHrowPos");
+  CancelCalls("ChangeBallKickPos");
+}
+
 void FootBallScript::RaiseBallOut(int status) {
+  // A press still charging ends with the exit: released later, it would strike for the
+  // footballer who had the ball, in the middle of the restart.
+  shotpowerstatus = shootstatus = maxTimeStatus = false;
+  maxtimtpress = 0.0f;
   if (updateOnBallOut.Count() == 0) {
     Log::Debug("Error in updateOnBallOut");
     return;
@@ -326,9 +373,9 @@ void FootBallScript::ChangeBallKickPos() {
   SetColliderOn(false);
   const float sz = TeamSideCOUnt == 1 ? -1.0f : 1.0f;
   if (corOrGoal == 2) {
-    GetNode()->SetPosition({0.0f, kRestHeight, sz * 90.0f});
+    GetNode()->SetPosition({0.0f, kRestHeight, sz * layout::kGoalKickZ});
   } else {
-    cornerhitpos = {0.0f, kRestHeight, sz * 115.0f};
+    cornerhitpos = {0.0f, kRestHeight, sz * layout::kCornerAimZ};
     GetNode()->SetPosition(throwInPos);
   }
   // The camera comes down for corners on the +x side; ResetCam puts it back at the kick.
@@ -342,15 +389,7 @@ void FootBallScript::OnTriggerEnter(Collider& other) {
   if (!active) {
     if (PlayerScript* p = n->GetComponent<PlayerScript>()) OnTouch = p->Team;
   }
-  if (n->name == "goalA") {
-    if (active) return;
-    GameBasicInfo* hub = GameBasicInfo::Instance();
-    Goal(hub ? hub->Team1Side != 0 : false);
-  } else if (n->name == "goalB") {
-    if (active) return;
-    GameBasicInfo* hub = GameBasicInfo::Instance();
-    Goal(hub ? hub->Team1Side == 0 : true);
-  } else if (n->name == "goal") {
+  if (n->name == "goal") {
     PlayClip(kClipGoal);
     PlayClip(kClipStoppage);
     if (ball_rigidbody) ball_rigidbody->drag = kNetDrag;
@@ -392,6 +431,9 @@ void FootBallScript::Goal(bool teamAScores) {
 
 // ---- match reset ----
 void FootBallScript::ResetMatch() {
+  // An exit's placement still pending would put the ball on a restart spot after the reset.
+  CancelPlacements();
+  placementPending = false;
   Detach();
   active = true;
   CallLater("DelayResetMatch", kResetDelay);

@@ -4,6 +4,8 @@
 // Physical states: placed (no parent, kinematic, collider off), free (no parent, dynamic,
 // collider on), held (child of a ball holder, kinematic, collider on) and in hand (child of
 // a thrower's hand, kinematic, collider off).
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -55,6 +57,7 @@ class FootBallScript : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
+  void OnFixedUpdate() override;
   void OnTriggerEnter(Collider& other) override;
   void OnDestroy() override;
 
@@ -76,6 +79,8 @@ class FootBallScript : public Component {
 
   // Match reset.
   void ResetMatch();
+  // The reset has not yet put the ball back on the centre spot.
+  bool ResetPending() const { return IsCallPending("DelayResetMatch"); }
 
  private:
   RigidBody* ball_rigidbody = nullptr;
@@ -94,7 +99,14 @@ class FootBallScript : public Component {
 
   void CheckSideLine(const Vec3& p);
   void CheckGoalLine(const Vec3& p);
+  // The ball's path over the physics steps of this frame, tested for a goal: true when it
+  // passed wholly across a goal line between the posts and under the bar (and counted it).
+  bool CrossedIntoGoal(const Vec3& now);
+  static bool InGoalMouth(const Vec3& p);
+  std::vector<Vec3> path_;  // where the ball was before each physics step of this frame
   void RaiseBallOut(int status);
+  // Only the latest exit places the ball.
+  void CancelPlacements();
   void Goal(bool teamAScores);
   void AutoRelease();
   // Looks up the holder's aim and points it at its default target; false when there is none.

@@ -1,23 +1,28 @@
-#include "game/model/Difficulty.h"
 #include "game/bot/HeadlessMatch.h"
+#include "game/model/Difficulty.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 
-#include "engine/services/AdService.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Sound.h"
-#include "engine/nav/Navigation.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/services/AdService.h"
 #include "game/ball/FootBallScript.h"
 #include "game/bot/InputBot.h"
+#include "game/bot/TapePlayer.h"
+#include "engine/input/InputTape.h"
+#include "engine/input/PlayerInput.h"
 #include "game/content/HudArt.h"
 #include "game/content/Teams.h"
 #include "game/match/ControlManager.h"
@@ -27,8 +32,9 @@
 #include "game/scenes/GameScenes.h"
 
 namespace {
+// As the preference file holds them: after a failed save the report shows what was kept.
 std::array<int, 3> Counters() {
-  return {Prefs::GetInt("WinCount"), Prefs::GetInt("LossCount"), Prefs::GetInt("TotalGoal")};
+  return {Prefs::StoredInt("WinCount"), Prefs::StoredInt("LossCount"), Prefs::StoredInt("TotalGoal")};
 }
 
 std::string Describe(const ControlManager* cm, const GameBasicInfo* hub) {
@@ -88,7 +94,10 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   Physics::World().Reset();  // the same for Bullet's pair order
   Scenes::LoadNow(scenes::kMatch);
   Node* watcher = Node::Create("Spectator");
-  if (withBot) {
+  if (o.replay) {
+    session.tapePlayer = watcher->AddComponent<TapePlayer>();
+    session.tapePlayer->Play(o.replay);
+  } else if (withBot) {
     session.bot = watcher->AddComponent<InputBot>();
     session.bot->pressSkip = o.pressSkip;
     session.bot->Seed(o.seed);
@@ -109,6 +118,28 @@ MatchRun::MatchRun(const MatchOptions& o, bool withBot)
   const std::array<int, 3> before = Counters();
   session_ = StartMatch(o, withBot);
   stats_ = session_.stats;
+  // Frame 1 of a tape is the match's first frame.
+  InputTape::Begin();
+  if (o.record) {
+    InputTape& t = *o.record;
+    t = InputTape();
+    t.Set("seed", std::to_string(o.seed));
+    t.Set("team-a", std::to_string(o.teamA));
+    t.Set("team-b", std::to_string(o.teamB));
+    t.Set("formation", std::to_string(o.formation));
+    t.Set("skip", o.pressSkip ? "1" : "0");
+    // The level this match is played at (the run's choice or the stored one).
+    t.Set("difficulty", difficulty::Name(difficulty::Current()));
+    t.Set("player", withBot ? "bot" : "person");
+    // The screen the controls map pointers on, for a replay without this window.
+    const Vec2 screen = PlayerInput::Get().ScreenSize();
+    t.Add(0, 'w', "size " + std::to_string(static_cast<int>(screen.x)) + " " + std::to_string(static_cast<int>(screen.y)));
+    InputTape::Record(o.record);
+  }
+  if (o.replay) {
+    InputTape::Play(o.replay);
+    PlayerInput::Get().Replay(o.replay);
+  }
   // A person may leave the match for the menu before its end: keep the story so far.
   snapshots_ = !withBot;
   report_.countersBefore = before;
@@ -123,6 +154,7 @@ bool MatchRun::Advance() {
   if (!stats_) {
     // The match scene is gone (the person left it): the last frame's story stands.
     over_ = true;
+    StopTapes();
     report_.countersAfter = Counters();
     return false;
   }
@@ -136,6 +168,7 @@ bool MatchRun::Advance() {
     over_ = true;
     report_.stuckIn = Describe(cm, GameBasicInfo::Instance());
   }
+  if (over_) StopTapes();
   if (!over_ && !snapshots_) return true;
   const std::string stuck = report_.stuckIn;
   const std::array<int, 3> before = report_.countersBefore;
@@ -147,6 +180,66 @@ bool MatchRun::Advance() {
   report_.stuckIn = stuck;
   report_.countersBefore = before;
   return !over_;
+}
+
+MatchRun::~MatchRun() { StopTapes(); }
+
+void MatchRun::StopTapes() {
+  if (options_.record && InputTape::Recording() == options_.record) {
+    options_.record->SetFrames(frames_);
+    InputTape::Record(nullptr);
+  }
+  if (options_.replay && InputTape::Playing() == options_.replay) {
+    InputTape::Play(nullptr);
+    PlayerInput::Get().Replay(nullptr);
+  }
+}
+
+bool OptionsFromTape(const InputTape& tape, MatchOptions& o, std::string* error) {
+  auto number = [&](const char* key, long long lo, long long hi, long long& out) {
+    const std::string v = tape.Get(key);
+    char* end = nullptr;
+    errno = 0;
+    const long long n = v.empty() || v[0] == '-' ? -1 : std::strtoll(v.c_str(), &end, 10);
+    if (v.empty() || errno != 0 || !end || *end != '\0' || n < lo || n > hi) {
+      if (error) *error = std::string("the recording has no valid '") + key + "' (" + (v.empty() ? "none" : v) + ")";
+      return false;
+    }
+    out = n;
+    return true;
+  };
+  const std::string seed = tape.Get("seed");
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long s = seed.empty() || seed[0] == '-' ? 0 : std::strtoull(seed.c_str(), &end, 10);
+  if (seed.empty() || seed[0] == '-' || errno != 0 || !end || *end != '\0') {
+    if (error) *error = "the recording has no valid 'seed' (" + (seed.empty() ? std::string("none") : seed) + ")";
+    return false;
+  }
+  long long a = 0, b = 0, f = 0, skip = 0;
+  if (!number("team-a", 0, teams::kCount - 1, a) || !number("team-b", 0, teams::kCount - 1, b) ||
+      !number("formation", 0, 4, f) || !number("skip", 0, 1, skip))
+    return false;
+  if (a == b) {
+    if (error) *error = "the recording's teams are the same team";
+    return false;
+  }
+  const std::optional<int> level = difficulty::Parse(tape.Get("difficulty", "normal"));
+  if (!level) {
+    if (error) *error = "the recording has no valid 'difficulty' (" + tape.Get("difficulty") + ")";
+    return false;
+  }
+  o.difficulty = *level;
+  o.seed = s;
+  o.teamA = static_cast<int>(a);
+  o.teamB = static_cast<int>(b);
+  o.formation = static_cast<int>(f);
+  o.pressSkip = skip != 0;
+  o.maxFrames = tape.Frames();
+  // The recording ran as long as it ran: no watchdog cuts the replay shorter.
+  o.watchdogSeconds = 0.0;
+  o.replay = &tape;
+  return true;
 }
 
 MatchReport MatchRun::Report() {

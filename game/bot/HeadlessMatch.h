@@ -11,6 +11,8 @@
 
 class ControlManager;
 class InputBot;
+class InputTape;
+class TapePlayer;
 
 struct MatchOptions {
   unsigned long long seed = 1;
@@ -26,7 +28,15 @@ struct MatchOptions {
   long long maxFrames = 0;
   // The computer's difficulty for this match (difficulty::Level), or -1 for the stored choice.
   int difficulty = -1;
+  // Keep the player's inputs (the bot's actions, or a person's events in the window)
+  // frame by frame on this tape; or play this tape's inputs back in place of a player.
+  InputTape* record = nullptr;
+  const InputTape* replay = nullptr;
 };
+
+// The match settings a recording was made with; false with `*error` set when the tape
+// lacks them or they are out of range. The replay stops where the recording stopped.
+bool OptionsFromTape(const InputTape& tape, MatchOptions& options, std::string* error);
 
 struct MatchReport {
   std::string teamAName, teamBName;
@@ -51,6 +61,7 @@ struct MatchReport {
 // What StartMatch set up: the spectator's bot and statistics, and the match's team names.
 struct MatchSession {
   InputBot* bot = nullptr;
+  TapePlayer* tapePlayer = nullptr;
   MatchStats* stats = nullptr;
   std::string teamAName, teamBName;
 };
@@ -58,7 +69,7 @@ struct MatchSession {
 // Registers the scenes, runs the menu's first frame (its managers carry the teams and the
 // formation into the match), loads the match and seats the input bot (when `withBot`)
 // and the statistics beside it. The world must be empty. Shared by the headless run, the
-// windowed game and the tests.
+// windowed game and the tests. With `options.replay`, a tape player takes the bot's seat.
 MatchSession StartMatch(const MatchOptions& options, bool withBot = true);
 
 // Registers the scenes if needed and loads the menu, as the game starts. The world must
@@ -70,6 +81,9 @@ void StartMenu();
 class MatchRun {
  public:
   explicit MatchRun(const MatchOptions& options, bool withBot = true);
+  ~MatchRun();
+  MatchRun(const MatchRun&) = delete;
+  MatchRun& operator=(const MatchRun&) = delete;
   // One simulation frame (not drawn). False once the match is over: its result page is
   // up, the frame limit is reached or the watchdog fired; later calls do nothing.
   bool Advance();
@@ -82,6 +96,7 @@ class MatchRun {
 
  private:
   MatchReport Collect() const;
+  void StopTapes();
   MatchOptions options_;
   Ref<MatchStats> stats_;
   bool snapshots_ = false;

@@ -8,8 +8,11 @@
 #include "engine/input/Input.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Widgets.h"
+#include "game/bot/TapePlayer.h"
 #include "game/match/ControlManager.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
+#include "game/services/ServiceScreens.h"
 
 namespace {
 constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
@@ -47,14 +50,14 @@ Button* InputBot::ButtonOn(Node* n) const { return n ? n->GetComponentInChildren
 bool InputBot::Tap(Node* buttonNode, float holdSeconds) {
   Button* b = ButtonOn(buttonNode);
   if (!b || !Visible(buttonNode)) return false;
-  b->Press();
+  bot_actions::Press(b);
   hold_ = {b, {}, Time::Now() + holdSeconds};
   ++presses_;
   return true;
 }
 
 bool InputBot::TapNamed(const std::string& name, float holdSeconds) {
-  Input::Press(name);
+  bot_actions::PressNamed(name);
   hold_ = {nullptr, name, Time::Now() + holdSeconds};
   ++presses_;
   return true;
@@ -64,13 +67,13 @@ void InputBot::Steer(const Vec3& worldDir) {
   if (!stick_) return;
   const Vec3 d = Flat(worldDir);
   if (glm::length(d) < 1e-3f) {
-    stick_->ClearInput();
+    bot_actions::ClearStick(stick_);
     return;
   }
   // Up on the stick runs along the camera's heading.
   const float camYaw = camera_ ? camera_->EulerAngles().y : 0.0f;
   const float rel = (math::YawOf(d) - camYaw) * math::kDegToRad;
-  stick_->SetInput(std::sin(rel), std::cos(rel));
+  bot_actions::Stick(stick_, std::sin(rel), std::cos(rel));
 }
 
 Node* InputBot::Current() const {
@@ -86,7 +89,7 @@ Node* InputBot::Current() const {
 Vec3 InputBot::AttackGoal() const {
   // We defend the end our goalkeeper stands at.
   const float own = keeperA_ && keeperA_->Position().z < 0.0f ? -1.0f : 1.0f;
-  return {0.0f, 0.0f, -own * match::kGoalLineZ};
+  return {0.0f, 0.0f, -own * layout::kGoalLineZ};
 }
 
 Node* InputBot::OpponentNear(const Vec3& at, float radius) const {
@@ -114,18 +117,21 @@ void InputBot::OnUpdate() {
   if (!cm_ || !stick_ || !ball_) return;
   const double now = Time::Now();
   if ((hold_.button || !hold_.named.empty()) && now >= hold_.releaseAt) {
-    if (hold_.button) hold_.button->Release();
-    if (!hold_.named.empty()) Input::Release(hold_.named);
+    if (hold_.button) bot_actions::Release(hold_.button);
+    if (!hold_.named.empty()) bot_actions::ReleaseNamed(hold_.named);
     hold_ = {};
   }
 
+  // The advertisement card: closed as soon as it lets itself be, as a person would.
+  if (ServiceScreens* screens = ServiceScreens::Instance(); screens && screens->CloseAllowed()) screens->CloseCard();
+
   if (Visible(cm_->HalftimeObj)) {
-    stick_->ClearInput();
+    bot_actions::ClearStick(stick_);
     // A second to read the panel, as a person would, before pressing continue.
     if (panelSince_ < 0.0) panelSince_ = now;
     if (now - panelSince_ >= 1.0 && now >= nextDecision_) {
       if (Node* cont = cm_->HalftimeObj->FindChild("ContinueButton"))
-        if (Button* b = cont->GetComponent<Button>()) b->Click();
+        if (Button* b = cont->GetComponent<Button>()) bot_actions::Click(b);
       nextDecision_ = now + 0.5;
     }
     return;
@@ -135,7 +141,7 @@ void InputBot::OnUpdate() {
     if (cinemaSince_ < 0.0) cinemaSince_ = now;
     if (now - cinemaSince_ > 1.5) {
       if (Node* skip = cm_->cinemaView->FindChild("SkipButton"))
-        if (Button* b = skip->GetComponent<Button>()) b->Click();
+        if (Button* b = skip->GetComponent<Button>()) bot_actions::Click(b);
       cinemaSince_ = -1.0;
     }
   } else {
@@ -144,9 +150,9 @@ void InputBot::OnUpdate() {
 
   Node* me = Current();
   if (!me) {
-    stick_->ClearInput();
+    bot_actions::ClearStick(stick_);
     if (chaseHeld_) {
-      if (Button* b = ButtonOn(cm_->chaseButton_Obj)) b->Release();
+      if (Button* b = ButtonOn(cm_->chaseButton_Obj)) bot_actions::Release(b);
       chaseHeld_ = false;
     }
     return;
@@ -180,7 +186,7 @@ void InputBot::Think(Node* me) {
     }
     if (mate) Steer(mate->Position() - mePos);
     if (now - restartSince_ > 0.6) {
-      stick_->ClearInput();
+      bot_actions::ClearStick(stick_);
       Tap(cm_->throwInButton_Obj, 0.4f);
       restartSince_ = -1.0;
     }
@@ -188,20 +194,20 @@ void InputBot::Think(Node* me) {
   }
   // A corner: only the shot is offered.
   if (shootV && !passV && !sprintV) {
-    stick_->ClearInput();
+    bot_actions::ClearStick(stick_);
     Tap(cm_->shootButton_obj, random_.Range(0.3f, 0.7f));
     return;
   }
   // A kick-off or goal-kick pass: only the pass is offered.
   if (passV && !shootV) {
-    stick_->ClearInput();
+    bot_actions::ClearStick(stick_);
     if (haveBall) Tap(cm_->passbutton_obj, random_.Range(0.2f, 0.5f));
     return;
   }
   restartSince_ = -1.0;
 
   if (chaseHeld_ && (!chaseV || haveBall || toBall > 30.0f)) {
-    if (Button* b = ButtonOn(cm_->chaseButton_Obj)) b->Release();
+    if (Button* b = ButtonOn(cm_->chaseButton_Obj)) bot_actions::Release(b);
     chaseHeld_ = false;
   }
 
@@ -227,14 +233,14 @@ void InputBot::Think(Node* me) {
     Steer(dir);
     // Sprint whenever carrying: the defenders chase at sprint speed.
     if (sprintV && !sprintHeld_) {
-      Input::Press("Fire3");
+      bot_actions::PressNamed("Fire3");
       sprintHeld_ = true;
     }
     return;
   }
 
   if (sprintHeld_) {
-    Input::Release("Fire3");
+    bot_actions::ReleaseNamed("Fire3");
     sprintHeld_ = false;
   }
   // Without the ball: go at it, lean on chase when close, switch when a teammate is nearer.
@@ -250,7 +256,7 @@ void InputBot::Think(Node* me) {
   }
   if (chaseV && !chaseHeld_ && toBall < kChaseFrom) {
     if (Button* b = ButtonOn(cm_->chaseButton_Obj)) {
-      b->Press();
+      bot_actions::Press(b);
       chaseHeld_ = true;
       ++presses_;
     }

@@ -9,18 +9,20 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/app/SystemLocale.h"
-#include "engine/render/Window.h"
-#include "engine/render/WindowMemory.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/core/OutputFile.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputTape.h"
 #include "engine/input/PlayerInput.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowMemory.h"
 #include "engine/uidraw/UiRenderer.h"
-#include "engine/core/Node.h"
-#include "engine/core/Prefs.h"
 #include "game/content/MatchView.h"
 #include "game/content/MenuView.h"
 #include "game/frontend/MenuViews.h"
@@ -28,6 +30,7 @@
 #include "game/icon/AppIcon.h"
 #include "game/localization/FirstRunLanguage.h"
 #include "game/match/ControlManager.h"
+#include "game/services/ServiceScreens.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -142,7 +145,11 @@ int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
     if (UIManager* ui = MenuManager()) menuviews::Open(w.menuView, *ui);
   }
   Window::RunLoop(Application::kFrameTime, [&] {
+    const int scene = Scenes::ActiveIndex();
+    const auto start = Clock::now();
     Application::Simulate(Application::kFrameTime);
+    if (Scenes::ActiveIndex() != scene)
+      Log::Debug("Scene " + std::to_string(Scenes::ActiveIndex()) + " loaded in " + std::to_string(Seconds(start)) + " s");
     if (first) {
       first = false;
       Log::Debug("First menu frame after " + std::to_string(Seconds(launched)) + " s");
@@ -193,8 +200,9 @@ int Play(const MatchOptions& match, const WindowedOptions& w, MatchRun& run, Clo
       Application::Simulate(Application::kFrameTime);
     } else if (!run.Advance()) {
       finish();
-      // Watched to a frame limit: that is the whole run.
-      if (w.bot && match.maxFrames > 0) return false;
+      // Watched to a frame limit, or a replay at the end of its recording: that is the
+      // whole run.
+      if ((w.bot && match.maxFrames > 0) || match.replay) return false;
     }
     if (first) {
       first = false;
@@ -223,10 +231,36 @@ bool WriteReport(const std::string& path, const MatchReport& report) {
   return true;
 }
 
+int RunMatchProgram(const MatchProgram& p, Clock::time_point launched) {
+  MatchOptions match = p.match;
+  InputTape replay, record;
+  std::string error;
+  if (!p.replay.empty()) {
+    if (!replay.Load(p.replay, &error) || !OptionsFromTape(replay, match, &error)) {
+      std::cerr << "elevens: cannot replay " << p.replay << ": " << error << "\n";
+      return 1;
+    }
+    match.trace = p.match.trace;
+  }
+  if (!p.record.empty()) match.record = &record;
+  WindowedOptions w = p.windowed;
+  int rc = p.headless ? RunHeadless(match, w.report) : RunWindowed(match, w, launched);
+  if (!p.record.empty()) {
+    if (!record.Save(p.record, &error)) {
+      std::cerr << "elevens: could not write the recording to " << p.record << ": " << error << "\n";
+      if (rc == 0) rc = 1;
+    } else {
+      std::printf("recorded %lld frames of inputs in %s\n", record.Frames(), p.record.c_str());
+    }
+  }
+  return rc;
+}
+
 int RunHeadless(const MatchOptions& match, const std::string& reportPath) {
   const MatchReport report = PlayHeadlessMatch(match);
   std::printf("%s\n", report.Summary().c_str());
   if (!reportPath.empty() && !WriteReport(reportPath, report)) return 1;
+  // A replay ends where its recording ended, finished or not.
   return report.finished || match.maxFrames > 0 ? 0 : 3;
 }
 
@@ -256,6 +290,9 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
     auto menuView = std::make_unique<MenuView>();
     Application::Shutdown();
     AnimationSystem::SetPosesNeeded(true);
+    // The services' own screens (advertisement card, banner, leaderboard, achievements)
+    // exist only where they can be seen and closed.
+    Node::Create("ServiceScreens")->AddComponent<ServiceScreens>();
     if (w.menu) {
       if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
       StartMenu();
@@ -271,13 +308,13 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
       Application::Shutdown();
     } else {
       MatchOptions o = match;
-      if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
-      const bool bot = w.bot || offline;
+      if (!offline && !o.replay) first_run::ChooseLanguage(system_locale::PreferredLanguages());
+      const bool bot = (w.bot || offline) && !o.replay;
       // A person may pause for as long as they like; only a watched match has a watchdog.
       if (!bot) o.watchdogSeconds = 0.0;
-      // Watched or captured, the bot alone plays: the window's keys, mouse and focus changes
-      // stay out of the match, which then plays as it does headless.
-      PlayerInput::Get().SetLive(!bot);
+      // Watched, captured or replayed, the window's keys, mouse and focus changes stay out
+      // of the match, which then plays as it does headless.
+      PlayerInput::Get().SetLive(!bot && !o.replay);
       MatchRun run(o, bot);
       if (!w.screenshot.empty()) {
         rc = TakeScreenshot(w, run);

@@ -39,3 +39,16 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& options,
 
 // Writes the match report as JSON; false with a message on standard error when it fails.
 bool WriteReport(const std::string& path, const MatchReport& report);
+
+// A run of the program as the options ask for it.
+struct MatchProgram {
+  bool headless = false;
+  MatchOptions match;
+  WindowedOptions windowed;  // its `report` is the report of every mode
+  std::string record;        // keep the player's inputs in this file
+  std::string replay;        // play the inputs of this recording (its settings replace match's)
+};
+
+// Loads the recording to replay, plays the mode, saves the recording. The exit status of
+// the mode, or 1 when the recording cannot be read or written.
+int RunMatchProgram(const MatchProgram& program, std::chrono::steady_clock::time_point launched);

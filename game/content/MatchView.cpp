@@ -210,17 +210,8 @@ void MatchView::Render() {
   view_ = MakeView(w, h);
   Renderer::BeginFrame(view_, w, h);
 
-  const Instance identity;
-  const DrawFlags receiver{false, true, false, false};
-  Renderer::Draw(ground_, identity, receiver);
-  Renderer::Draw(markings_, identity, receiver);
-  Renderer::Draw(stands_, identity, receiver);
-  Renderer::Draw(boards_, identity);
-  Renderer::Draw(goals_, identity);
-  Renderer::Draw(nets_, identity, {false, false, true, true});
-  const auto& crowd = Renderer::ActiveQuality() == 0 ? crowdHalf_ : crowdFull_;
-  Renderer::Draw(spectator_, crowd.data(), static_cast<int>(crowd.size()), {false, false, false, false});
-
+  // Opaque meshes go nearest and smallest first: software GL then skips the shading of
+  // whatever they hide (the stands behind the crowd, the ground under the stands).
   scratch_.clear();
   const Texture* kitTexture[2] = {nullptr, nullptr};
   for (auto& k : kits_) k.Clear();
@@ -239,6 +230,17 @@ void MatchView::Render() {
     Mat4 m = glm::translate(Mat4(1.0f), ball->Position()) * glm::mat4_cast(ball->Rotation());
     Renderer::Draw(ball_, {glm::scale(m, Vec3(0.85f)), Vec4(1.0f)});
   }
+
+  const Instance identity;
+  const DrawFlags receiver{false, true, false, false};
+  Renderer::Draw(goals_, identity);
+  Renderer::Draw(nets_, identity, {false, false, true, true});
+  Renderer::Draw(boards_, identity);
+  const auto& crowd = Renderer::ActiveQuality() == 0 ? crowdHalf_ : crowdFull_;
+  Renderer::Draw(spectator_, crowd.data(), static_cast<int>(crowd.size()), {false, false, false, false});
+  Renderer::Draw(stands_, identity, receiver);
+  Renderer::Draw(markings_, identity, receiver);
+  Renderer::Draw(ground_, identity, receiver);
 
   const auto* cm = dynamic_cast<const ControlManager*>(controls_.Get());
   if (Node* ind = indicator_.Get(); ind && ind->ActiveInHierarchy() && cm && cm->currPlayer) {

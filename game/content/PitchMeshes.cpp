@@ -4,14 +4,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "game/model/Match.h"
-#include "game/scenes/MatchLayout.h"
+#include "game/model/MatchLayout.h"
 
 namespace pitchmesh {
 namespace {
-constexpr float kHalfWidth = 72.0f;   // touchlines
-constexpr float kHalfLength = 122.0f; // goal lines
-constexpr float kBoardX = 80.0f;
-constexpr float kBoardZ = 130.0f;
+constexpr float kHalfWidth = layout::kSideLineX;
+constexpr float kHalfLength = layout::kGoalLineZ;
+constexpr float kBoardX = layout::kBoardX;
+constexpr float kBoardZ = layout::kBoardZ;
 constexpr float kLineWidth = 0.6f;
 constexpr float kLineY = 0.03f;
 constexpr float kPi = 3.14159265f;
@@ -103,7 +103,7 @@ MeshData GoalFrames() {
   const float w = layout::kGoalHalfWidth, h = layout::kGoalHeight, d = layout::kNetDepth, t = 0.5f;
   const Vec4 frame{0.97f, 0.97f, 0.97f, 1.0f}, back{0.8f, 0.8f, 0.82f, 1.0f};
   for (float s : {1.0f, -1.0f}) {
-    const float line = s * match::kGoalLineZ;
+    const float line = s * layout::kGoalLineZ;
     for (float sx : {1.0f, -1.0f}) {
       m.AddBox({sx * (w + t / 2), h / 2 + t / 4, line}, {t, h + t / 2, t}, frame);
       // Back stanchions and the ground frame that holds the net.
@@ -125,7 +125,7 @@ MeshData Nets() {
   const Vec4 c{1.0f, 1.0f, 1.0f, 0.55f};
   constexpr float mesh = 0.75f;
   for (float s : {1.0f, -1.0f}) {
-    const float line = s * match::kGoalLineZ, backZ = line + s * d;
+    const float line = s * layout::kGoalLineZ, backZ = line + s * d;
     for (float x = -w; x <= w + 1e-3f; x += mesh) {
       m.AddLine({x, 0, backZ}, {x, h, backZ}, c);        // back, vertical
       m.AddLine({x, h, line}, {x, h, backZ}, c);         // roof, along z

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Clip.h"
 #include "game/content/MenuModels.h"
-#include "game/scenes/MatchLayout.h"
+#include "game/model/MatchLayout.h"
 
 namespace squadboard {
 namespace {

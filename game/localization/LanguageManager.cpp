@@ -8,9 +8,6 @@
 #include "engine/ui/Text.h"
 #include "game/localization/UnicodeToKrutidev.h"
 
-LanguageManager* LanguageManager::sInstance = nullptr;
-bool LanguageManager::isCreated = false;
-
 // Hindi is Unicode Devanagari. Bangla is already in the Bangla font's 8-bit glyph codes,
 // written as their Windows-1252 characters, and must stay byte for byte as it is.
 LanguageManager::LanguageManager()
@@ -32,27 +29,11 @@ LanguageManager::LanguageManager()
            "g\u00A8vP UvB"},
       }} {}
 
-LanguageManager::~LanguageManager() {
-  // Only the end of the run (or a test's shutdown) destroys the live instance; freeing
-  // the slot keeps Instance() from pointing at a dead object.
-  if (sInstance == this) {
-    sInstance = nullptr;
-    isCreated = false;
-  }
-}
+// Only the end of the run (or a test's shutdown) destroys the live instance.
+LanguageManager::~LanguageManager() { Release(this); }
 
-void LanguageManager::OnCreate() {
-  if (isCreated) {
-    // A later scene brought its own copy; the first one keeps serving.
-    if (Node* node = GetNode()) Node::Destroy(node);
-    return;
-  }
-  isCreated = true;
-  if (Node* node = GetNode()) node->KeepAcrossLoads();
-  sInstance = this;
-}
-
-LanguageManager* LanguageManager::Instance() { return sInstance; }
+// A later scene brought its own copy; the first one keeps serving.
+void LanguageManager::OnCreate() { Claim(this); }
 
 std::string LanguageManager::returnConvLanguage(int setlanguage, int wordcount) const {
   if (setlanguage < 0 || setlanguage >= kLanguages || wordcount < 0 || wordcount >= kWords) {

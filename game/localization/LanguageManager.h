@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 class Font;
 class Text;
 
 // Holds every translatable word in three languages and hands them out; Hindi leaves it
 // in the KrutiDev encoding. One instance lives from the menu to the end of the run.
-class LanguageManager : public Component {
+class LanguageManager : public Component, public Singleton<LanguageManager> {
  public:
   static constexpr int kLanguages = 3;
   static constexpr int kWords = 17;
@@ -21,7 +22,6 @@ class LanguageManager : public Component {
 
   void OnCreate() override;
 
-  static LanguageManager* Instance();
 
   // The word of row setlanguage, column wordcount; Hindi converted to KrutiDev.
   // Throws std::out_of_range outside the table.
@@ -34,8 +34,5 @@ class LanguageManager : public Component {
                     const std::array<const Font*, kLanguages>& fonts) const;
 
  private:
-  static LanguageManager* sInstance;
-  static bool isCreated;
-
   std::array<std::array<std::string, kWords>, kLanguages> wordlist;
 };

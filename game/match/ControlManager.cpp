@@ -33,6 +33,7 @@ constexpr float kSkipAfter = 8.0f;
 constexpr float kSkipToPlacement = 1.0f;
 constexpr float kPlacementToWhistle = 1.5f;
 constexpr float kPanelDelay = 3.0f;
+constexpr float kSettleRetry = 0.1f;
 constexpr float kAdNoticeTime = 1.0f;
 constexpr int kArrivalsForKickOff = 21;  // all but one of the 22 footballers
 constexpr float kHalfTimeClock = 2700.0f;
@@ -152,8 +153,27 @@ void ControlManager::StartAfterSkip() {
 
 void ControlManager::firstwhistle() { PlayClip(kClipKickOff); }
 
+bool ControlManager::RestartSettled() const {
+  if (football && football->ResetPending()) return false;
+  const GameBasicInfo* hub = GameBasicInfo::Instance();
+  if (!hub) return true;
+  for (const auto* team : {&hub->TeamATrans, &hub->TeamBTrans})
+    for (Node* n : *team)
+      if (const PlayerScript* p = n ? n->GetComponent<PlayerScript>() : nullptr; p && p->ResetPending()) return false;
+  return true;
+}
+
 void ControlManager::ReadyToPlay() {
   Show(cinemaView, false, "cinematic view (cinemaView)");
+  // A skip soon after a goal ends the cinematic before the reset has put the ball on the
+  // spot and let the footballers take it again: the live ball would be placed dead
+  // afterwards, or lie in the taker's reach before he may take it, and the kick-off would
+  // never be taken. The kick-off waits for the reset.
+  if (!RestartSettled()) {
+    CancelCalls("ReadyToPlay");
+    CallLater("ReadyToPlay", kSettleRetry);
+    return;
+  }
   canReady = false;
   halfTimeDone = false;
   if (football)

@@ -130,9 +130,13 @@ class ControlManager : public Component {
   void DefendModeUI();
   void ThrowinMode();
   void CornerMode();
+  // The user's throw has left the hands: its button goes.
+  void ThrowInTaken();
 
  private:
   void SkipStart();
+  // The last reset has placed the ball and every footballer may take it again.
+  bool RestartSettled() const;
   void StartAfterSkip();
   void firstwhistle();
   void ONHalfModeUI();

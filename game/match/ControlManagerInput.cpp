@@ -119,3 +119,4 @@ void ControlManager::AttackModeUI() { SetButtons(true, true, true, true, false, 
 void ControlManager::DefendModeUI() { SetButtons(false, true, false, true, true, false); }
 void ControlManager::ThrowinMode() { SetButtons(false, false, false, false, false, true); }
 void ControlManager::CornerMode() { SetButtons(true, false, false, false, false, false); }
+void ControlManager::ThrowInTaken() { Show(throwInButton_Obj, false, "throw-in button (throwInButton_Obj)"); }

@@ -18,7 +18,7 @@ GameBasicInfo::GameBasicInfo() { Callable("WhoWillThrowIn", &GameBasicInfo::WhoW
 
 void GameBasicInfo::OnCreate() {
   Time::SetScale(1.0f);  // a match reloaded while paused starts running
-  sInstance = this;
+  Track(this);  // the match being built is the one
   // The hub's own audio source is wired with the sound service; the match plays
   // its sounds through SoundManager.
   whoseTurn = initWHoseTurn;
@@ -41,7 +41,7 @@ void GameBasicInfo::OnStart() { FootBallScript::updateOnBallOut.Add(this, &GameB
 
 void GameBasicInfo::OnDestroy() {
   FootBallScript::updateOnBallOut.Remove(this, &GameBasicInfo::UpdateOnBallOutEvent);
-  if (sInstance == this) sInstance = nullptr;
+  Release(this);
 }
 
 // ---- events ----
@@ -64,6 +64,8 @@ void GameBasicInfo::PlayerStateChange(int Team, int newState) {
 
 void GameBasicInfo::MatchRestart() {
   firstPass = false;
+  // A restart chosen after the reset would flag a taker for a ball that is no longer out.
+  CancelCalls("WhoWillThrowIn");
   if (UpdateOnMatchReset.Count() == 0) {
     Log::Debug("Error in Match Restart");
     return;
@@ -113,6 +115,7 @@ PlayerScript* GameBasicInfo::PlayerOf(Node* n) { return n ? n->GetComponent<Play
 void GameBasicInfo::UpdateOnBallOutEvent(int tm, int status) {
   ballOutstatus = status;
   ballOuttm = match::OtherTeam(tm);  // 3 when nobody has touched the ball yet
+  CancelCalls("WhoWillThrowIn");  // one taker, for the latest exit
   CallLater("WhoWillThrowIn", 1.1f);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Singleton.h"
 
 class Camera_Script;
 class FootBallScript;
@@ -15,16 +16,14 @@ class PlayerScript;
 class SoundClip;
 class SoundSource;
 
-class GameBasicInfo : public Component {
+class GameBasicInfo : public Component, public Singleton<GameBasicInfo> {
  public:
   using OnFirstPassEvent = Event<>;
   using OnPlayerStateEvent = Event<int, int>;
   using OnMatchReset = Event<>;
   using SlotTable = std::array<int, 11>;
 
-  static GameBasicInfo* Instance() { return sInstance; }
   static inline OnFirstPassEvent updateOnFirstPass;
-  static inline bool created = false;  // declared for parity with the other managers; unused
   static inline OnPlayerStateEvent UpdateOnPlayerState;
   static inline OnMatchReset UpdateOnMatchReset;
 
@@ -102,7 +101,6 @@ class GameBasicInfo : public Component {
   PlayerScript* RankedByMarker(int team, const Vec3& from, int rank) const;
 
  private:
-  static inline GameBasicInfo* sInstance = nullptr;
   static inline const SlotTable kEmptyTable{};
   void UpdateOnBallOutEvent(int tm, int status);
   void WhoWillThrowIn();

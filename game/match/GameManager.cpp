@@ -1,19 +1,7 @@
 #include "game/match/GameManager.h"
 
-void GameManager::OnCreate() {
-  if (created) {
-    Destroy(this);  // the menu was loaded again with its own copy; keep the first
-    return;
-  }
-  sInstance = this;
-  GetNode()->KeepAcrossLoads();
-  created = true;
-}
+// The menu loaded again brings its own copy; the first one keeps serving.
+void GameManager::OnCreate() { Claim(this, Duplicate::DestroyComponent); }
 
-void GameManager::OnDestroy() {
-  // Only at shutdown: the first instance lives as long as the application.
-  if (sInstance == this) {
-    sInstance = nullptr;
-    created = false;
-  }
-}
+// Only at shutdown: the first instance lives as long as the application.
+void GameManager::OnDestroy() { Release(this); }

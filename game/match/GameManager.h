@@ -4,13 +4,12 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 class Sprite;
 
-class GameManager : public Component {
+class GameManager : public Component, public Singleton<GameManager> {
  public:
-  static GameManager* Instance() { return sInstance; }
-
   std::string TeamAName;
   std::string TeamBName;
   int Formation = 0;
@@ -19,8 +18,4 @@ class GameManager : public Component {
 
   void OnCreate() override;
   void OnDestroy() override;
-
- private:
-  static inline bool created = false;
-  static inline GameManager* sInstance = nullptr;
 };

@@ -1,15 +1,13 @@
 #pragma once
-// Shared match vocabulary: teams, sides and the pitch frame.
+// Shared match vocabulary: teams, sides and footballer ids (where things stand is in
+// MatchLayout.h).
 namespace match {
 // Team 1 is the user's team A, team 2 the computer's team B.
 inline constexpr int kTeamA = 1;
 inline constexpr int kTeamB = 2;
 inline constexpr int OtherTeam(int team) { return 3 - team; }
-
-// Pitch frame: origin at the centre spot, x across, z along, y up.
-inline constexpr float kSideLineX = 72.0f;
-inline constexpr float kGoalLineZ = 122.0f;
-inline constexpr float kBallRestHeight = 0.85f;
+// The team that throws in after `lastTouch` (0: nobody yet) put the ball over a side line.
+inline constexpr int ThrowInTeam(int lastTouch) { return lastTouch == kTeamB ? kTeamA : kTeamB; }
 
 inline constexpr int kPlayersPerTeam = 11;
 inline constexpr int kGoalkeeperId = 10;

@@ -22,6 +22,14 @@ constexpr float kAtSpot = 1.0f;
 constexpr float kPitchLength = 240.0f;
 }  // namespace
 
+bool PlayerScript::OnSpot(const Vec3& spot) const {
+  // On the ground: a restart spot lies at the ball's height above the feet, and a taker the
+  // crowd stops 0.6 short was more than 1 away in space and never took the restart.
+  Vec3 d = spot - GetNode()->Position();
+  d.y = 0.0f;
+  return glm::length(d) < kAtSpot;
+}
+
 float PlayerScript::RefDistance(const Vec3& ref) const {
   if (!playerfollowfootball || !playerfollowfootball->goalpost) return 0.0f;
   return std::abs(ref.z - playerfollowfootball->goalpost->Position().z);
@@ -176,7 +184,7 @@ void PlayerScript::AIThrowin() {
   }
   if (Ithrowin) {
     GoTo(spot);
-    if (glm::distance(GetNode()->Position(), spot) < kAtSpot && !throwinReached) {
+    if (OnSpot(spot) && !throwinReached) {
       throwinReached = true;
       ball.ReadyToPlay();
     }
@@ -207,7 +215,7 @@ void PlayerScript::AICorner() {
   }
   if (Ithrowin) {
     GoTo(ball.playercornerpos);
-    if (glm::distance(GetNode()->Position(), ball.playercornerpos) < kAtSpot && !throwinReached) {
+    if (OnSpot(ball.playercornerpos) && !throwinReached) {
       throwinReached = true;
       ball.ReadyToPlay();
     }
@@ -233,7 +241,7 @@ void PlayerScript::AIGoalKick() {
     GoTo(target);
     // Only the designated taker makes the ball live: before the hub's choice the ball may
     // not be placed yet, and only the taker may pick it up during a goal kick.
-    if (Ithrowin && glm::distance(GetNode()->Position(), ballPos) < kAtSpot && !throwinReached) {
+    if (Ithrowin && OnSpot(ballPos) && !throwinReached) {
       throwinReached = true;
       ball.ReadyToPlay();
     }

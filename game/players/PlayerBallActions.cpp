@@ -161,7 +161,9 @@ void PlayerScript::Pass() {
     return;
   }
   if (playerstate == GoalKickState) SetBallCollider(true);
-  if (inControl || returnCanpass()) {
+  // A kick-off, a goal kick and a goalkeeper's clearance are always played, with or without
+  // a receiver in sight: waiting for one would hold the match for good.
+  if (inControl || playerstate == InitState || playerstate == GoalKickState || returnCanpass()) {
     if (character_anim) character_anim->Play("SoccerPass");
     CallLater("LossBallhandling", 0.2f);
     CallLater("GoforPass", 0.3f);
@@ -246,14 +248,22 @@ void PlayerScript::GoForKick() {
 }
 
 // ---- throw-in ----
+bool PlayerScript::HandHoldsBall() const {
+  return myHand && footballscript && footballscript->GetNode()->Parent() == myHand;
+}
+
 void PlayerScript::PrepareThrowin() {
+  // Only with the ball in the hands: a press at any other moment (the button still on
+  // show after the throw, a press across half time) would strike the ball later from
+  // whoever has it then, at his feet, and restart the clock.
+  if (!HandHoldsBall() || IsCallPending("GoForThowin")) return;
   prep_thro_in = true;
   ShowGauge(true);
   if (footballscript) footballscript->ThrowInBallDown();
 }
 
 void PlayerScript::ThrowIn() {
-  if (!prep_thro_in) return;
+  if (!prep_thro_in || !HandHoldsBall() || IsCallPending("GoForThowin")) return;
   if (character_anim) character_anim->Play("throwin");
   CallLater("LossBallhandling", 0.2f);
   CallLater("GoForThowin", 0.3f);
@@ -262,7 +272,11 @@ void PlayerScript::ThrowIn() {
 }
 
 void PlayerScript::GoForThowin() {
-  if (!prep_thro_in) return;
+  if (!prep_thro_in || !HandHoldsBall()) {
+    prep_thro_in = false;
+    ShowGauge(false);
+    return;
+  }
   ResetAim();
   if (ThrowInToWhom) {
     if (auto* p = ThrowInToWhom->GetComponent<PlayerScript>()) p->RecievePass();
@@ -276,6 +290,8 @@ void PlayerScript::GoForThowin() {
   }
   if (footballscript) footballscript->ThrowInBallUp();
   prep_thro_in = false;
+  // The ball has left the hands: nothing more to throw.
+  if (Team == match::kTeamA && controlmanager) controlmanager->ThrowInTaken();
 }
 
 // ---- receiving and restarting ----
@@ -290,14 +306,21 @@ void PlayerScript::ChangeStateIfDelay() {
 }
 
 void PlayerScript::MakeBallActive() {
-  if (GameBasicInfo* hub = GameBasicInfo::Instance()) hub->PlayerStateChange(Team, AttackState);
   Ithrowin = false;
   throwinReached = false;
+  // The restart is over, but someone may have taken the ball since the throw or the corner
+  // kick: a held ball stays held, and the attack is that of the team that has it.
+  int attacking = Team;
   if (footballscript) {
-    footballscript->ReadyToPlay();
+    Node* holder = footballscript->GetNode()->Parent();
+    if (!holder)
+      footballscript->ReadyToPlay();
+    else if (const PlayerScript* p = holder->Root()->GetComponent<PlayerScript>())
+      attacking = p->Team;
     footballscript->active = false;
     footballscript->corOrGoal = 0;
   }
+  if (GameBasicInfo* hub = GameBasicInfo::Instance()) hub->PlayerStateChange(attacking, AttackState);
 }
 
 void PlayerScript::LossBallhandling() {

@@ -162,10 +162,21 @@ void PlayerScript::UpdateOnBallOutEvent(int iTeam, int iStatus) {
     // A state change scheduled by the last possession (a keeper's catch) would clear the
     // restart's flags after the hub has set them, and the taker would never move.
     CancelCalls("CHangeStateDelay");
+    // So would the late steps of the last possession's strikes and restarts: a throw-in's or
+    // corner's step made the ball live again outside the pitch, raising a second exit whose
+    // placement laid the ball dead under a taker who had already reached it, and a press
+    // released late turned into a corner kick nobody took.
+    for (const char* step : {"PreparePass", "Pass", "GoforPass", "Preparekick", "Kick", "GoForKick", "FinalKickGo",
+                             "LossBallhandling", "PrepareThrowin", "ThrowIn", "GoForThowin", "MakeBallActive"})
+      CancelCalls(step);
+    prep_pass = prep_kick = prep_thro_in = false;
+    // The hub names the new taker; one from the last restart must not take this one too.
+    Ithrowin = false;
   }
   if (iStatus == 1) {
     Release();
-    whoseThrowIn = match::OtherTeam(iTeam);
+    // The team the hub gives the throw to: an exit nobody touched goes to team 2.
+    whoseThrowIn = match::ThrowInTeam(iTeam);
     laststate = playerstate;
     playerstate = ThrowinState;
   } else if (iStatus == 2) {
@@ -199,7 +210,10 @@ void PlayerScript::ResetMatch() {
   ResetPlayerData();
   firstcheck = false;
   firstREach = true;
+  // A restart that was under way ends here: its taker's flags must not outlive the reset.
   Ithrowin = false;
+  IamREspGoalCOr = false;
+  throwinReached = false;
   SetGoalPost();
   chase = false;
   if (auto* child = GetNode()->GetComponentInChildren<PlayerChildScript>(true)) child->canTake = false;
@@ -233,6 +247,7 @@ void PlayerScript::ResetPlayerData() {
   if (navAgent) navAgent->SetEnabled(true);
   prep_pass = false;
   prep_kick = false;
+  prep_thro_in = false;
 }
 
 void PlayerScript::IncontrolCall() {
@@ -251,6 +266,7 @@ void PlayerScript::LossCOntrol() {
 
 // ---- shared helpers ----
 void PlayerScript::ShowGauge(bool shown) {
+  preparing_ = shown;
   if (powerSlider && powerSlider->GetNode()) powerSlider->GetNode()->SetActive(shown);
 }
 
@@ -259,8 +275,11 @@ bool PlayerScript::GaugeShown() const {
 }
 
 void PlayerScript::GrowGauge() {
-  if (!GaugeShown()) return;
-  if (footballscript) powerSlider->SetValue(footballscript->maxtimtpress);
+  // The computer's footballers have no gauge on show, but their strikes are prepared and
+  // grow the same: with the pass range stuck at 30 they passed to mates the search (50)
+  // had seen and found nobody.
+  if (!(powerSlider ? GaugeShown() : preparing_)) return;
+  if (powerSlider && footballscript) powerSlider->SetValue(footballscript->maxtimtpress);
   passdistance += 30.0f * Time::Delta();
 }
 

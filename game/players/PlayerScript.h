@@ -101,6 +101,8 @@ class PlayerScript : public Component {
   void ResetMatch();
   void ResetPlayerData();
   void ResetDelay();
+  // Still waiting, after a reset, for the right to take the ball again.
+  bool ResetPending() const { return IsCallPending("ResetDelay"); }
   void CelebrationOver();
   void SetGoalPost();
   Node* GoalPost(int team);
@@ -148,6 +150,8 @@ class PlayerScript : public Component {
   // The node the carried ball hangs from: second child of the root's first child.
   Node* BallHolder() const;
   bool HolderHoldsBall() const;
+  // The ball lies in this footballer's hands, for his throw-in.
+  bool HandHoldsBall() const;
 
  private:
   static constexpr float kStandingSpeed = 0.05f;  // agent speeds below this count as standing
@@ -166,6 +170,7 @@ class PlayerScript : public Component {
   void SetBallCollider(bool on);
   int MySide() const;
   float RefDistance(const Vec3& ref) const;
+  bool OnSpot(const Vec3& spot) const;
   void AttackPush(const Vec3& ref);
   void DefencePull(const Vec3& ref);
   void AIInit();
@@ -176,4 +181,5 @@ class PlayerScript : public Component {
   void AICorner();
   void AIGoalKick();
   bool subscribed_ = false;
+  bool preparing_ = false;  // a strike is being prepared (the gauge is up, drawn or not)
 };

@@ -10,8 +10,8 @@
 #include "game/ball/FootBallScript.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerScript.h"
-#include "game/scenes/MatchLayout.h"
 
 namespace {
 constexpr float kBallRadius = ball::kRadius;
@@ -23,7 +23,7 @@ constexpr float kPostReach = kPostHalf + kBallRadius + 0.6f;
 float WoodworkDistance(const Vec3& p) {
   const float w = layout::kGoalHalfWidth + kPostHalf, h = layout::kGoalHeight + kPostHalf;
   float best = 1e9f;
-  for (float line : {match::kGoalLineZ, -match::kGoalLineZ}) {
+  for (float line : {layout::kGoalLineZ, -layout::kGoalLineZ}) {
     if (std::abs(p.z - line) > 3.0f) continue;
     for (float x : {-w, w})
       if (p.y < h + kBallRadius) best = std::min(best, std::hypot(p.x - x, p.z - line));
@@ -34,7 +34,7 @@ float WoodworkDistance(const Vec3& p) {
 }  // namespace
 
 float MatchAudio::NearGoal(const Vec3& ball) {
-  const float toLine = match::kGoalLineZ - std::abs(ball.z);
+  const float toLine = layout::kGoalLineZ - std::abs(ball.z);
   const float depth = std::clamp(1.0f - toLine / 40.0f, 0.0f, 1.0f);
   const float central = std::clamp(1.2f - std::abs(ball.x) / 40.0f, 0.3f, 1.0f);
   return depth * depth * central;

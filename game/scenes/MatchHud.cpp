@@ -11,9 +11,9 @@
 #include "engine/core/Scene.h"
 #include "engine/input/PlayerInput.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/MiniMap.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/ball/SelfDestroyer.h"
@@ -23,6 +23,7 @@
 #include "game/match/ControlManager.h"
 #include "game/match/GameManager.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/MatchFeedback.h"
 
@@ -134,8 +135,8 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   Node* radar = scene.CreateNode("Radar", canvas);
   Place(radar, kTopLeft, {24.0f, 24.0f}, {390.0f, 236.0f});
   auto* map = radar->AddComponent<MiniMap>();
-  map->worldMin = {-match::kSideLineX, -match::kGoalLineZ};
-  map->worldMax = {match::kSideLineX, match::kGoalLineZ};
+  map->worldMin = {-layout::kSideLineX, -layout::kGoalLineZ};
+  map->worldMax = {layout::kSideLineX, layout::kGoalLineZ};
   map->viewName = "Main Camera";  // what is ahead on the screen is ahead on the radar
   const Vec4 kitA = Kit(nameA, teams::kDefaultA), kitB = Kit(nameB, teams::kDefaultB);
   for (int i = 0; i < match::kPlayersPerTeam; ++i) map->Add("TeamA_" + std::to_string(i), kitA, 14.0f);

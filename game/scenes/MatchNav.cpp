@@ -1,7 +1,7 @@
 #include "game/scenes/MatchNav.h"
 
 #include "game/model/Match.h"
-#include "game/scenes/MatchLayout.h"
+#include "game/model/MatchLayout.h"
 
 namespace scenes {
 NavMeshSettings MatchNavSettings() {
@@ -10,10 +10,10 @@ NavMeshSettings MatchNavSettings() {
   // keeps the crowd update affordable with 22 agents.
   nav.crowd.avoidance = AvoidanceQuality::Low;
   nav.crowd.collisionRangeRadii = 8.0f;
-  nav.boundsMin = {-80.0f, -130.0f};
-  nav.boundsMax = {80.0f, 130.0f};
+  nav.boundsMin = {-layout::kBoardX, -layout::kBoardZ};
+  nav.boundsMax = {layout::kBoardX, layout::kBoardZ};
   for (float sz : {1.0f, -1.0f}) {
-    const float zMid = sz * (match::kGoalLineZ + layout::kNetDepth * 0.5f);
+    const float zMid = sz * (layout::kGoalLineZ + layout::kNetDepth * 0.5f);
     nav.obstacles.push_back({{0.0f, layout::kGoalHeight * 0.5f, zMid},
                              {layout::kGoalHalfWidth + 1.0f, layout::kGoalHeight * 0.5f, layout::kNetDepth * 0.5f + 0.5f}});
   }

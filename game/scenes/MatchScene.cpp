@@ -3,49 +3,46 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/Animator.h"
+#include "engine/audio/Sound.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/ball/BallMaterial.h"
-#include "game/ball/DirectionSCript.h"
 #include "game/ball/EffectManager.h"
 #include "game/ball/FootBallScript.h"
 #include "game/ball/SelfDestroyer.h"
 #include "game/ball/SoundManager.h"
-#include "game/content/DribbleController.h"
-#include "game/content/FootballerController.h"
-#include "game/content/FootballerSkeleton.h"
 #include "game/content/SoundSynth.h"
 #include "game/match/Camera_Script.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/match/GameManager.h"
-#include "game/model/Difficulty.h"
 #include "game/model/Match.h"
-#include "game/players/PlayerChildScript.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerFollowFootball.h"
-#include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
-#include "game/scenes/MatchAudio.h"
+#include "game/scenes/FootballerBuilder.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MatchAudio.h"
 #include "game/scenes/MatchHud.h"
-#include "game/scenes/MatchLayout.h"
 #include "game/scenes/MatchNav.h"
 
 namespace scenes {
 namespace {
 
 // Sounds are made once per run and shared by every match.
+// A backend that plays nothing (headless, captures) only times its voices: silence of the
+// same lengths does, and is much quicker to make.
 const GameSounds& MatchSounds() {
+  if (Sound::Kind() == Sound::Backend::Silent) {
+    static const GameSounds silent = GameSounds::Silent();
+    return silent;
+  }
   static const GameSounds sounds = GameSounds::Make();
   return sounds;
 }
@@ -78,7 +75,7 @@ void BuildNavigation() {
 
 // One goal: posts, crossbar and net as solids, the mouth trigger and the net trigger.
 Node* BuildGoal(Scene& s, float sz, const char* mouthName) {
-  const float line = sz * match::kGoalLineZ;
+  const float line = sz * layout::kGoalLineZ;
   const float w = layout::kGoalHalfWidth, h = layout::kGoalHeight, depth = layout::kNetDepth;
   Node* goal = s.CreateNode(sz > 0 ? "GoalFrameA" : "GoalFrameB");
   Box(s, "Post", goal, {-w - 0.25f, h * 0.5f, line}, {0.5f, h, 0.5f});
@@ -88,90 +85,13 @@ Node* BuildGoal(Scene& s, float sz, const char* mouthName) {
   Box(s, "NetSide", goal, {-w - 0.5f, h * 0.5f, line + sz * depth * 0.5f}, {0.5f, h, depth});
   Box(s, "NetSide", goal, {w + 0.5f, h * 0.5f, line + sz * depth * 0.5f}, {0.5f, h, depth});
   Box(s, "NetRoof", goal, {0.0f, h + 0.25f, line + sz * depth * 0.5f}, {2 * w + 1.0f, 0.5f, depth});
-  // The mouth reaches 2.5 in front of the line and deep into the net, so even a fast
-  // shot (3 units a step) is inside it on some step before its centre passes z = 122.
-  Box(s, mouthName, goal, {0.0f, h * 0.5f, line + sz * 2.0f}, {2 * w, h, 9.0f}, true);
+  // The mouth behind the line, for whoever looks it up; the ball counts a goal by its own
+  // path across the line, not by this box.
+  Box(s, mouthName, goal, {0.0f, h * 0.5f, line + sz * depth * 0.5f}, {2 * w, h, depth}, true);
   Box(s, "goal", goal, {0.0f, h * 0.5f, line + sz * (depth - 0.6f)}, {2 * w, h, 1.0f}, true);
   return goal;
 }
 
-PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int side) {
-  const bool keeper = id == match::kGoalkeeperId;
-  Node* root = s.CreateNode((team == match::kTeamA ? "TeamA_" : "TeamB_") + std::to_string(id));
-  root->SetPosition(at);
-  root->SetRotation(math::LookRotation(Vec3(0, 0, side == 0 ? -1.0f : 1.0f)));
-
-  // First child: the rig, whose second child holds the carried ball.
-  Node* rig = s.CreateNode("Rig", root);
-  s.CreateNode("Feet", rig);
-  Node* holder = s.CreateNode("BallHolder", rig);
-  holder->SetLocalPosition({0.0f, match::kBallRestHeight, 1.9f});
-  holder->AddComponent<Animator>()->SetController(std::make_unique<DribbleController>());
-
-  // Second child: the character model, twice the skeleton's size (a footballer is 4 tall).
-  Node* model = s.CreateNode("Model", root);
-  model->SetLocalScale(Vec3(2.0f));
-  auto* anim = model->AddComponent<Animator>();
-  anim->SetSkeleton(&humanoid::FootballerSkeleton());
-  FootballerController::Settings fs;
-  fs.runSpeed = 10.0f;
-  fs.sprintSpeed = 16.0f;
-  fs.goalkeeper = keeper;
-  anim->SetController(std::make_unique<FootballerController>(fs));
-  model->AddComponent<PlayerLookAt>();
-
-  Node* pickup = s.CreateNode("Pickup", root);
-  auto* zone = pickup->AddComponent<SphereCollider>();
-  zone->isTrigger = true;
-  // A keeper reaches farther than an outfield footballer: it makes saves.
-  zone->radius = keeper ? 3.3f : 2.2f;
-  zone->center = {0.0f, 1.0f, 1.8f};
-  pickup->AddComponent<PlayerChildScript>();
-
-  Node* hand = s.CreateNode("Hand", root);
-  hand->SetLocalPosition({0.0f, 4.4f, 0.4f});
-  Node* aim = s.CreateNode("DefaultLookTarget", root);
-  aim->SetLocalPosition({0.0f, 0.0f, 40.0f});
-
-  // The body: a trigger on the root, so the ball can tell who touched it.
-  auto* body = root->AddComponent<CapsuleCollider>();
-  body->isTrigger = true;
-  body->radius = 1.0f;
-  body->height = 4.0f;
-  body->center = {0.0f, 2.0f, 0.0f};
-  auto* cc = root->AddComponent<CharacterController>();
-  cc->radius = 1.0f;
-  cc->height = 4.0f;
-  cc->center = {0.0f, 2.0f, 0.0f};
-  auto* agent = root->AddComponent<NavAgent>();
-  agent->radius = 1.0f;
-  agent->height = 4.0f;
-  agent->speed = 10.0f;
-  agent->acceleration = 40.0f;
-  agent->angularSpeed = 540.0f;
-  // Close enough that a restart taker ends up within 1 of its spot.
-  agent->stoppingDistance = 0.3f;
-  auto* dir = root->AddComponent<DirectionSCript>();
-  dir->defaultlooktarget = aim;
-
-  auto* p = root->AddComponent<PlayerScript>();
-  p->Team = team;
-  p->playeID = id;
-  p->FinalMoveSpeed = 10.0f;
-  p->FinalRunSpeed = 16.0f;
-  if (team == match::kTeamB) {
-    // The computer's side plays at the chosen difficulty.
-    const difficulty::Scales k = difficulty::ScalesOf(difficulty::Current());
-    p->FinalMoveSpeed *= k.speed;
-    p->FinalRunSpeed *= k.speed;
-    p->runningDifficulty *= k.speed;
-    p->reactionScale = k.delay;
-    p->shootRangeScale = k.shootRange;
-    agent->speed *= k.speed;
-  }
-  p->myHand = hand;
-  return p;
-}
 }  // namespace
 
 void BuildMatch(Scene& scene) {
@@ -193,10 +113,15 @@ void BuildMatch(Scene& scene) {
   // Boards around the pitch keep a ball that leaves it inside the walkable area, so every
   // restart spot can be reached by its taker.
   Node* boards = scene.CreateNode("Boards");
-  Box(scene, "BoardLeft", boards, {-80.0f, 20.0f, 0.0f}, {1.0f, 40.0f, 262.0f});
-  Box(scene, "BoardRight", boards, {80.0f, 20.0f, 0.0f}, {1.0f, 40.0f, 262.0f});
-  Box(scene, "BoardNear", boards, {0.0f, 20.0f, -130.0f}, {162.0f, 40.0f, 1.0f});
-  Box(scene, "BoardFar", boards, {0.0f, 20.0f, 130.0f}, {162.0f, 40.0f, 1.0f});
+  {
+    using namespace layout;
+    const float y = kBoardHeight * 0.5f, t = kBoardThickness;
+    const Vec3 alongZ{t, kBoardHeight, 2.0f * (kBoardZ + t)}, alongX{2.0f * (kBoardX + t), kBoardHeight, t};
+    Box(scene, "BoardLeft", boards, {-kBoardX, y, 0.0f}, alongZ);
+    Box(scene, "BoardRight", boards, {kBoardX, y, 0.0f}, alongZ);
+    Box(scene, "BoardNear", boards, {0.0f, y, -kBoardZ}, alongX);
+    Box(scene, "BoardFar", boards, {0.0f, y, kBoardZ}, alongX);
+  }
   BuildGoal(scene, 1.0f, "goalA");
   BuildGoal(scene, -1.0f, "goalB");
   Node* goalA = scene.CreateNode("GoalPostA");
@@ -244,7 +169,7 @@ void BuildMatch(Scene& scene) {
   // The ball.
   Node* ballNode = scene.CreateNode("Ball");
   ballNode->tag = "ball";
-  ballNode->SetPosition({0.0f, match::kBallRestHeight, 0.0f});
+  ballNode->SetPosition({0.0f, layout::kBallRestHeight, 0.0f});
   auto* rb = ballNode->AddComponent<RigidBody>();
   rb->mass = ball::kMass;
   rb->angularDrag = ball::kAngularDrag;

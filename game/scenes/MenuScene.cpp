@@ -21,6 +21,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "game/content/FootballerController.h"
+#include "game/content/FootballerSkeleton.h"
 #include "game/content/HudArt.h"
 #include "game/content/MatchArt.h"
 #include "game/content/MenuArt.h"
@@ -32,6 +34,8 @@
 #include "game/scenes/GameScenes.h"
 #include "game/services/AdsManager.h"
 #include "game/services/MultiplayerManager.h"
+#include "game/services/GetPlayerProfile.h"
+#include "game/services/ServiceScreens.h"
 #include "game/services/ServiceSettings.h"
 
 namespace scenes {
@@ -202,6 +206,11 @@ void BuildMenu(Scene& scene) {
       levelLabel->text = label(next);
     });
   }
+  // The signed-in profile, top right of the main menu (hidden while nobody is signed in).
+  service_screens::BuildProfileWidget(ui->mainMenuPanel)
+      ->GetNode()
+      ->GetComponent<RectTransform>()
+      ->Place({1.0f, 0.0f}, {-40.0f, 40.0f}, {520.0f, 150.0f});
   for (int l = 0; l < 3; ++l) ui->GraphicSprite.push_back(&art::GraphicLevelSprite(l));
   ui->SoundSprite = {&art::SoundStateSprite(0), &art::SoundStateSprite(1)};
 

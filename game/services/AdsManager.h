@@ -5,11 +5,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Singleton.h"
 #include "engine/services/AdService.h"
-#include "game/model/Singleton.h"
 #include "game/services/ServiceSettings.h"
 
-class AdsManager : public Component, public AdListener, public LongLivedSingleton<AdsManager> {
+class AdsManager : public Component, public AdListener, public Singleton<AdsManager> {
  public:
   using OnRewardUserEvent = Event<int>;
 

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "game/model/Singleton.h"
+#include "engine/core/Singleton.h"
 #include "game/services/ServiceSettings.h"
 
-class MultiplayerManager : public Component, public LongLivedSingleton<MultiplayerManager> {
+class MultiplayerManager : public Component, public Singleton<MultiplayerManager> {
  public:
   struct Achievement {
     std::string_view key;  // preference counter

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "engine/audio/Sound.h"
 #include "engine/core/Node.h"
@@ -14,12 +15,17 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/PlayerInput.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Overlays.h"
 #include "engine/ui/Widgets.h"
+#include "game/ball/FootBallScript.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
+#include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/MatchFeedback.h"
 #include "engine/ui/MiniMap.h"
@@ -121,9 +127,90 @@ class MatchInput : public EngineTest {
     return false;
   }
 
+  // Plays the kick-off pass with J, then rolls the ball over the user's own goal line
+  // between the posts: the computer scores.
+  void Concede() {
+    Key(SDL_SCANCODE_J, true);
+    Frames(5);
+    Key(SDL_SCANCODE_J, false);
+    for (int i = 0; i < 200 && !cm->firstpass; ++i) Frames(1);
+    ASSERT_TRUE(cm->firstpass);
+    GameBasicInfo* hub = GameBasicInfo::Instance();
+    Node* ball = Node::Find("Ball");
+    ASSERT_TRUE(hub && ball);
+    const int before = hub->TeamBGoalCount;
+    const float sz = hub->Team1Side == 0 ? 1.0f : -1.0f;
+    for (int i = 0; i < 600 && hub->TeamBGoalCount == before; ++i) {
+      // A roll from 2 in front of the line, tried again every second until it goes in.
+      if (i % 50 == 0 && !ball->Parent() && !ball->GetComponent<FootBallScript>()->active) {
+        ball->SetPosition({0.0f, 2.0f, sz * (layout::kGoalLineZ - 2.0f)});
+        ball->GetComponent<RigidBody>()->SetVelocity({0.0f, 0.0f, sz * 25.0f});
+      }
+      Frames(1);
+    }
+    ASSERT_EQ(hub->TeamBGoalCount, before + 1);
+  }
+
   ControlManager* cm = nullptr;
   FloatingJoystick* stick = nullptr;
 };
+
+// Players skip the goal's replay and press pass the moment its button appears, or hammer
+// keys all through the restart (during the replay too): the kick-off is always taken.
+// A skip used to make the ball live before the reset had put it on the spot, or inside the
+// taker's reach while he might not take it yet, and nothing moved it again.
+TEST_F(MatchInput, KickOffAfterConcedingTakesKeysAtAnyMoment) {
+  struct Case {
+    const char* name;
+    double enterAfter;                     // seconds after the goal when Enter skips the replay (< 0: never)
+    std::vector<SDL_Scancode> mash;        // pressed in turn every few frames from the goal on
+  };
+  const std::vector<SDL_Scancode> all = {SDL_SCANCODE_J,     SDL_SCANCODE_RETURN, SDL_SCANCODE_Q,
+                                         SDL_SCANCODE_E,     SDL_SCANCODE_T,      SDL_SCANCODE_SPACE,
+                                         SDL_SCANCODE_LEFT,  SDL_SCANCODE_UP,     SDL_SCANCODE_LSHIFT};
+  const Case cases[] = {
+      {"skip at once, J when the button shows", 0.0, {}},
+      {"skip after 1 s, J when the button shows", 1.0, {}},
+      {"skip late, J when the button shows", 4.0, {}},
+      {"no skip, J when the button shows", -1.0, {}},
+      {"skip at once and J all along", 0.0, {SDL_SCANCODE_J}},
+      {"Enter and J all along", 0.5, {SDL_SCANCODE_J, SDL_SCANCODE_RETURN}},
+      {"every key all along, no skip", -1.0, all},
+      {"every key all along, skip at once", 0.0, all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenes::LoadNow(scenes::kMatch);
+    Frames(1);
+    cm = Node::Find("ControlManager")->GetComponent<ControlManager>();
+    ToKickOff();
+    Concede();
+    bool skipped = c.enterAfter < 0.0;
+    const double goalAt = Time::Now();
+    size_t next = 0;
+    for (int frame = 0; Time::Now() - goalAt < 40.0 && !cm->firstpass; ++frame) {
+      const double t = Time::Now() - goalAt;
+      if (!skipped && t >= c.enterAfter && Shown(cm->cinemaView)) {
+        Tap(SDL_SCANCODE_RETURN);
+        skipped = true;
+      } else if (!c.mash.empty() && t < 12.0 && frame % 5 == 0) {
+        Tap(c.mash[next++ % c.mash.size()]);
+      } else if (Shown(cm->passbutton_obj)) {
+        Tap(SDL_SCANCODE_J);  // as a player does once the button is there
+      } else {
+        Frames(1);
+      }
+    }
+    Node* ball = Node::Find("Ball");
+    EXPECT_TRUE(cm->firstpass) << "the kick-off was never taken: ball held by "
+                               << (ball->Parent() ? ball->Parent()->Root()->name : std::string("nobody")) << " at "
+                               << ball->Position().x << ", " << ball->Position().z << ", kinematic "
+                               << ball->GetComponent<RigidBody>()->IsKinematic() << ", collider "
+                               << ball->GetComponent<SphereCollider>()->IsEnabled() << "; current footballer "
+                               << (cm->currPlayer ? cm->currPlayer->GetNode()->name : std::string("none"))
+                               << ", pass button " << (Shown(cm->passbutton_obj) ? "shown" : "hidden");
+  }
+}
 
 TEST_F(MatchInput, KeysPressOnlyButtonsOnShowAndPanelsTakeThemOver) {
   // At the opening every in-match button is hidden: Q (switch), E, T do nothing.

@@ -65,8 +65,10 @@ ls "$root/home/.local/state/elevens/elevens.log" >/dev/null 2>&1 || fail "no log
 # only the window's place and the first run's language, written whole.
 if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
   cfg=$root/window-cfg
-  SDL_AUDIODRIVER=dummy LANG=bn_BD.UTF-8 HOME="$root/home" "$prefix/games/elevens" --config-dir "$cfg" \
-    >"$root/window.log" 2>&1 &
+  # Under the sanitizers, leak checks are off for a window as in the screenshot tests: the
+  # system's X11 and GL libraries, unloaded by then, leave blocks no suppression can name.
+  SDL_AUDIODRIVER=dummy LANG=bn_BD.UTF-8 HOME="$root/home" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    "$prefix/games/elevens" --config-dir "$cfg" >"$root/window.log" 2>&1 &
   pid=$!
   win=""
   for _ in $(seq 1 100); do
@@ -75,7 +77,13 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v xprop >/
     sleep 0.1
   done
   [ -n "$win" ] || { kill "$pid"; cat "$root/window.log"; fail "the installed game opened no window"; }
-  xprop -id "$win" _NET_WM_ICON | grep -q "Icon (64 x 64)" || { kill "$pid"; fail "the window has no icon"; }
+  # The icon comes once the renderer is up, a moment after the window appears.
+  icon=""
+  for _ in $(seq 1 100); do
+    xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q "Icon (64 x 64)" && { icon=yes; break; }
+    sleep 0.1
+  done
+  [ -n "$icon" ] || { kill "$pid"; fail "the window has no icon"; }
   sleep 1
   kill -TERM "$pid"  # what the window's close button sends too: a quit request
   rc=0; wait "$pid" || rc=$?

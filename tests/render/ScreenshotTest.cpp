@@ -239,10 +239,25 @@ TEST_F(ScreenshotTest, WatchedInTheWindowTheBotPlaysTheHeadlessMatch) {
   const std::string headless = dir_.File("headless.json"), windowed = dir_.File("windowed.json");
   ASSERT_EQ(Run("--headless --seed 11 --team-a 3 --team-b 8 --formation 2 --frames 1500 --report " + Quote(headless)), 0)
       << Output();
-  ASSERT_EQ(Run("--bot --seed 11 --team-a 3 --team-b 8 --formation 2 --frames 1500 --report " + Quote(windowed)), 0)
+  const std::string recording = dir_.File("windowed.rec"), replayed = dir_.File("replayed.json");
+  ASSERT_EQ(Run("--bot --seed 11 --team-a 3 --team-b 8 --formation 2 --frames 1500 --report " + Quote(windowed) +
+                " --record " + Quote(recording)),
+            0)
       << Output();
   const std::string a = WithoutWallTime(headless), b = WithoutWallTime(windowed);
   EXPECT_NE(a.find("\"frames\": 1500"), std::string::npos) << a;
   EXPECT_EQ(a, b) << "the window's fixed-step loop plays the headless match";
+  // The window's recording of the bot replays headless to the same match.
+  ASSERT_EQ(Run("--headless --replay " + Quote(recording) + " --report " + Quote(replayed)), 0) << Output();
+  EXPECT_EQ(WithoutWallTime(replayed), a);
+}
+
+TEST_F(ScreenshotTest, ARecordingThatCannotBeReadIsRefused) {
+  std::ofstream(dir_.File("cut.rec")) << "elevens-inputs 1\nset seed 3\n12 b press X:X\n";
+  EXPECT_EQ(Run("--headless --replay " + Quote(dir_.File("cut.rec"))), 1);
+  EXPECT_NE(Output().find("cannot replay"), std::string::npos) << Output();
+  EXPECT_NE(Output().find("no end line"), std::string::npos) << Output();
+  EXPECT_EQ(Run("--headless --seed 1 --frames 10 --record /dev/full"), 1);
+  EXPECT_NE(Output().find("could not write the recording to /dev/full"), std::string::npos) << Output();
 }
 }  // namespace

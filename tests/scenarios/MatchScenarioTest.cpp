@@ -2,33 +2,34 @@
 // timeline, kick-offs from either side, goals and the walk back, half and full time,
 // pause, and whole matches to the result page.
 #include <algorithm>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Prefs.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/input/PlayerInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/ball/FootBallScript.h"
 #include "game/bot/HeadlessMatch.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
+#include "game/model/Difficulty.h"
+#include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 #include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/GameScenes.h"
-#include "game/model/Difficulty.h"
-#include "game/model/Match.h"
 #include "game/scenes/MatchAudio.h"
-#include "game/scenes/MatchLayout.h"
 #include "game/scenes/MatchFeedback.h"
-#include "engine/audio/Sound.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -162,10 +163,12 @@ INSTANTIATE_TEST_SUITE_P(BothTeamsAllFormations, KickOffs,
 TEST_F(Match, GoalThenWalkBackAndTheTwentyFirstArrivalStartsTheKickOff) {
   Start();
   ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
-  // Put the ball into the +z goal mouth: team 2 (side 1) scores there.
+  Until([] { return false; }, 2.0);  // the kick-off pass's push is spent
+  // Roll the ball over the +z goal line: team 2 (side 1) scores there.
   ball->GetNode()->SetParent(nullptr);
+  ball->GetNode()->SetPosition({0.0f, 2.0f, 119.0f});
   ball->ReadyToPlay();
-  ball->GetNode()->SetPosition({0.0f, 2.0f, 121.0f});
+  ball->GetNode()->GetComponent<RigidBody>()->SetVelocity({0.0f, 0.0f, 25.0f});
   ASSERT_TRUE(Until([&] { return hub->TeamBGoalCount == 1; }, 1.0));
   const double goalAt = Time::Now();
   EXPECT_EQ(hub->whoseTurn, 1);
@@ -301,12 +304,17 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
   EXPECT_EQ(shots.size(), shotStrikes);
   EXPECT_GT(plays("tackle").size(), 0u) << "two minutes without one tackle heard";
 
-  // The woodwork: a ball driven at a post rings it once.
+  // The woodwork: a ball driven at a post rings it once (nobody near to touch it first).
+  for (int t = 0; t < 2; ++t)
+    for (int i = 0; i < 11; ++i) {
+      Node* f = Node::Find((t == 0 ? "TeamA_" : "TeamB_") + std::to_string(i));
+      if (f->Position().z > 60.0f) f->SetPosition({f->Position().x, 0.0f, 0.0f});
+    }
   Node* b = ball->GetNode();
   b->SetParent(nullptr);
   ball->ReadyToPlay();
   auto* rb = b->GetComponent<RigidBody>();
-  b->SetPosition({layout::kGoalHalfWidth + 0.25f, 2.0f, match::kGoalLineZ - 6.0f});
+  b->SetPosition({layout::kGoalHalfWidth + 0.25f, 2.0f, layout::kGoalLineZ - 6.0f});
   rb->SetVelocity({0.0f, 0.0f, 25.0f});
   const size_t before = plays("post").size();
   Until([] { return false; }, 0.5);
@@ -314,7 +322,7 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
 
   // The crowd rises with the ball near a goal and settles away from it.
   auto* audio = Node::Find("MatchAudio")->GetComponent<MatchAudio>();
-  EXPECT_GT(MatchAudio::NearGoal({0.0f, 0.0f, match::kGoalLineZ - 5.0f}), 0.7f);
+  EXPECT_GT(MatchAudio::NearGoal({0.0f, 0.0f, layout::kGoalLineZ - 5.0f}), 0.7f);
   EXPECT_EQ(MatchAudio::NearGoal({0.0f, 0.0f, 0.0f}), 0.0f);
   EXPECT_GT(audio->Excitement(), 0.25f) << "half a second with the ball at the goal";
   bool louder = false;
@@ -402,6 +410,30 @@ TEST_P(WholeMatches, ReachTheResultPage) {
 INSTANTIATE_TEST_SUITE_P(SeedsAndFormations, WholeMatches,
                          ::testing::Values(Whole{1, 0}, Whole{2, 1}, Whole{3, 2}, Whole{4, 3}, Whole{5, 4}, Whole{6, 0},
                                            Whole{10, 2}, Whole{24, 1}));
+
+// A result the preference file could not take: the player is told once, and the report's
+// counters are the stored ones, not the ones the game held in memory.
+TEST(UnsavedResult, TheReportShowsWhatWasStoredAndTheFailureIsSaid) {
+  TempDir dir;
+  std::ofstream(dir.File("config")) << "a file where the folder should be";
+  Prefs::Close();
+  Prefs::Open(dir.File("config"));
+  Log::SetEcho(false);
+  MatchOptions o;
+  o.seed = 2;
+  o.watchdogSeconds = 1200.0;
+  ::testing::internal::CaptureStderr();
+  const MatchReport r = PlayHeadlessMatch(o);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(r.finished) << r.stuckIn;
+  ASSERT_NE(r.goalsA, r.goalsB) << "this seed must change a counter";
+  EXPECT_EQ(r.countersAfter, r.countersBefore) << "nothing reached the file";
+  EXPECT_EQ(Prefs::GetInt(r.goalsA > r.goalsB ? "WinCount" : "LossCount"), 1) << "the running game still counts";
+  EXPECT_FALSE(Prefs::Stored());
+  EXPECT_EQ(err.find("elevens: warning: Preferences not saved: "), 0u) << err;
+  EXPECT_EQ(err.find("warning", 20), std::string::npos) << "said once: " << err;
+  Prefs::Close();
+}
 
 TEST(Determinism, TheSameSeedPlaysTheSameMatch) {
   TempDir dir;

@@ -83,6 +83,35 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheSubtree) {
   EXPECT_EQ(Node::Find("child"), nullptr);
 }
 
+// Lookups are kept between calls: they must follow components coming and going.
+class SpecialProbe : public Probe {
+ public:
+  SpecialProbe() : Probe("special") {}
+};
+
+TEST_F(LifecycleTest, GetComponentFollowsComponentsAddedAndDestroyed) {
+  Node* n = nullptr;
+  Scenes::BuildNow([&](Scene& s) { n = s.CreateNode("n"); });
+  EXPECT_EQ(n->GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(n->GetComponent<Counter>(), nullptr);
+  Counter* counter = n->AddComponent<Counter>();
+  EXPECT_EQ(n->GetComponent<Counter>(), counter) << "a component added after a miss";
+  EXPECT_EQ(n->GetComponent<Probe>(), nullptr);
+  SpecialProbe* special = n->AddComponent<SpecialProbe>();
+  Probe* plain = n->AddComponent<Probe>("plain");
+  EXPECT_EQ(n->GetComponent<Probe>(), special) << "the first that is one, derived types included";
+  EXPECT_EQ(n->GetComponent<SpecialProbe>(), special);
+  EXPECT_EQ(n->GetComponent<const Counter>(), counter);
+  EXPECT_EQ(counter->GetComponent<Probe>(), special) << "through a component as through its node";
+  Frames(1);
+  Component::Destroy(special);
+  EXPECT_EQ(n->GetComponent<Probe>(), special) << "still there until the frame ends";
+  Frames(1);
+  EXPECT_EQ(n->GetComponent<Probe>(), plain);
+  EXPECT_EQ(n->GetComponent<SpecialProbe>(), nullptr);
+  EXPECT_EQ(n->GetComponent<Counter>(), counter);
+}
+
 TEST_F(LifecycleTest, ComponentDestroyedInCreateGetsNoFurtherHooks) {
   Scenes::BuildNow([](Scene& s) { s.CreateNode("dup")->AddComponent<SelfRemover>(); });
   Frames(2);

@@ -1,4 +1,4 @@
-// Agents on the pitch mesh: arrival, speed, enable/disable, warps, avoidance, clamping.
+// Agents on the test field: arrival, speed, enable/disable, warps, avoidance, clamping.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -243,8 +243,8 @@ TEST_F(NavAgentTest, DestinationsOffTheMeshOrInsideAnObstacleAreClampedToAReacha
       // The mesh keeps the agent radius (1 m) inside the 80 m touch line.
       {"beyond the touch line", {200, 0, 10}, {79, 0, 10}, 0.05f},
       {"beyond the corner", {100, 0, 150}, {79, 0, 129}, 0.05f},
-      // Inside the right side box of the +z goal (x 11.5..12.5): out to its outer edge.
-      {"inside a goal's side box", {12.3f, 0, 124}, {13.5f, 0, 124}, 0.6f},
+      // Inside the right side box of the +z pen (x 11.5..12.5): out to its outer edge.
+      {"inside a pen's side box", {12.3f, 0, 124}, {13.5f, 0, 124}, 0.6f},
       {"inside the back box", {5, 0, 128}, {5, 0, 126.5f}, 0.6f},
   };
   for (const Case& c : cases) {
@@ -313,7 +313,7 @@ TEST_F(NavAgentTest, WithoutAMeshAnAgentLogsOnceStaysInertAndJoinsWhenOneIsBuilt
   EXPECT_EQ(Log::Count(line), 1);
   EXPECT_EQ(a->GetNode()->Position(), Vec3(5, 0, 5));
 
-  ASSERT_TRUE(Navigation::Build(PitchSettings()));
+  ASSERT_TRUE(Navigation::Build(FieldSettings()));
   EXPECT_TRUE(a->IsOnNavMesh());
   ASSERT_TRUE(a->SetDestination({5, 0, 20}));
   StepUntil([&] { return !a->HasPath(); }, 60 * 10);

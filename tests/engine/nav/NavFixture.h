@@ -1,5 +1,6 @@
 #pragma once
-// A pitch-sized mesh with two goal frames, and helpers to place and step agents on it.
+// The navigation tests' own ground: a walled field of 160 by 260 with an open pen at each
+// end, and helpers to place and step agents on it.
 #include <string>
 
 #include "engine/nav/NavAgent.h"
@@ -9,8 +10,8 @@
 namespace navtest {
 constexpr float kDt = 1.0f / 60.0f;
 
-// Each goal: two side boxes at x = +-12 and a back box, open toward the pitch.
-inline NavMeshSettings PitchSettings() {
+// Each pen: two side boxes at x = +-12 and a back box, open toward the middle.
+inline NavMeshSettings FieldSettings() {
   NavMeshSettings s;
   for (float end : {1.0f, -1.0f}) {
     s.obstacles.push_back({{-12.0f, 1.2f, end * 125.0f}, {0.5f, 1.3f, 3.0f}});
@@ -26,7 +27,7 @@ class NavTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    ASSERT_TRUE(Navigation::Build(PitchSettings()));
+    ASSERT_TRUE(Navigation::Build(FieldSettings()));
   }
   static NavAgent* MakeAgent(const std::string& name, const Vec3& at, float speed = 5.0f) {
     Node* n = Node::Create(name);

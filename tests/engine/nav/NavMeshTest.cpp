@@ -1,4 +1,4 @@
-// Building the pitch mesh and the queries on it.
+// Building the test field's mesh and the queries on it.
 #include "tests/engine/nav/NavFixture.h"
 
 namespace navtest {
@@ -20,7 +20,7 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestWalkablePointWithinRange) {
       {"above the mesh", {10, 0.8f, -20}, 1.0f, true, {10, 0, -20}, 1e-3f},
       {"just past the eroded touch line", {79.6f, 0, 0}, 1.0f, true, {79, 0, 0}, 0.05f},
       {"too far past the touch line", {85, 0, 0}, 2.0f, false, {}, 0},
-      {"inside a goal's side box", {12.3f, 0, 124}, 2.0f, true, {13.5f, 0, 124}, 0.6f},
+      {"inside a pen's side box", {12.3f, 0, 124}, 2.0f, true, {13.5f, 0, 124}, 0.6f},
       {"negative range", {0, 0, 0}, -1.0f, false, {}, 0},
   };
   for (const Case& c : cases) {
@@ -36,18 +36,18 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestWalkablePointWithinRange) {
   }
 }
 
-TEST_F(NavMeshTest, StraightPathsAreBlockedByGoalFramesAndTheMeshEdge) {
+TEST_F(NavMeshTest, StraightPathsAreBlockedByThePensAndTheMeshEdge) {
   struct Case {
     const char* what;
     Vec3 from, to;
     bool clear;
   };
   const Case cases[] = {
-      {"across the pitch", {-60, 0, -100}, {60, 0, 100}, true},
-      {"into the goal mouth", {0, 0, 100}, {0, 0, 125}, true},
-      {"through a goal's side box", {20, 0, 124}, {0, 0, 124}, false},
-      {"through the back of the goal", {0, 0, 125}, {0, 0, 135}, false},
-      {"off the pitch", {0, 0, 0}, {120, 0, 0}, false},
+      {"across the field", {-60, 0, -100}, {60, 0, 100}, true},
+      {"into a pen's mouth", {0, 0, 100}, {0, 0, 125}, true},
+      {"through a pen's side box", {20, 0, 124}, {0, 0, 124}, false},
+      {"through the back of a pen", {0, 0, 125}, {0, 0, 135}, false},
+      {"off the field", {0, 0, 0}, {120, 0, 0}, false},
       {"from off the mesh", {120, 0, 0}, {0, 0, 0}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(Navigation::HasStraightPath(c.from, c.to), c.clear) << c.what;
@@ -62,7 +62,7 @@ TEST_F(NavMeshTest, BoundsAreAParameterAndEveryPolygonIsWalkable) {
   Vec3 out;
   ASSERT_TRUE(Navigation::SamplePosition({10, 3, 5}, 0.1f, out));
   EXPECT_FLOAT_EQ(out.y, 3.0f);
-  EXPECT_FALSE(Navigation::SamplePosition({-60, 3, 0}, 5.0f, out)) << "the old pitch is gone";
+  EXPECT_FALSE(Navigation::SamplePosition({-60, 3, 0}, 5.0f, out)) << "the old field is gone";
 
   // Detour's default filter rejects polygons without flags: all of ours carry one.
   const dtNavMesh* mesh = Navigation::Mesh()->Detour();
@@ -86,12 +86,12 @@ TEST_F(NavMeshTest, BadSettingsFailWithALogLineAndClearLeavesNoMesh) {
   EXPECT_TRUE(Log::Contains("NavMesh: build failed at settings (empty bounds or non-positive sizes)"));
   EXPECT_FALSE(Navigation::IsBuilt());
 
-  NavMeshSettings walledIn = PitchSettings();
+  NavMeshSettings walledIn = FieldSettings();
   walledIn.obstacles.push_back({{0, 1, 0}, {100, 2, 200}});
   EXPECT_FALSE(Navigation::Build(walledIn));
   EXPECT_TRUE(Log::Contains("NavMesh: build failed at polygon mesh (nothing walkable)"));
 
-  ASSERT_TRUE(Navigation::Build(PitchSettings()));
+  ASSERT_TRUE(Navigation::Build(FieldSettings()));
   Navigation::Clear();
   Vec3 out;
   EXPECT_FALSE(Navigation::IsBuilt());
@@ -100,15 +100,15 @@ TEST_F(NavMeshTest, BadSettingsFailWithALogLineAndClearLeavesNoMesh) {
 }
 
 TEST_F(NavMeshTest, KeptDataLoadsTheSameMeshAndIsCheckedBeforeUse) {
-  const NavMeshSettings pitch = PitchSettings();
-  const std::vector<uint8_t> data = NavMesh::BuildData(pitch);
+  const NavMeshSettings field = FieldSettings();
+  const std::vector<uint8_t> data = NavMesh::BuildData(field);
   ASSERT_FALSE(data.empty());
-  EXPECT_EQ(NavMesh::BuildData(pitch), data) << "the same settings make the same bytes";
-  const std::vector<uint8_t> fingerprint = NavMesh::Fingerprint(pitch);
+  EXPECT_EQ(NavMesh::BuildData(field), data) << "the same settings make the same bytes";
+  const std::vector<uint8_t> fingerprint = NavMesh::Fingerprint(field);
   const int built = Navigation::Mesh()->PolygonCount();
 
   Log::ClearCapture();
-  ASSERT_TRUE(Navigation::Load(pitch, {fingerprint, data}));
+  ASSERT_TRUE(Navigation::Load(field, {fingerprint, data}));
   EXPECT_FALSE(Log::Contains("Navigation: the kept mesh was made for other settings; building it"));
   EXPECT_EQ(Navigation::Mesh()->PolygonCount(), built);
   EXPECT_FALSE(Navigation::HasStraightPath({-20, 0, 125}, {20, 0, 125})) << "the goal frames are in the kept mesh";
@@ -122,7 +122,7 @@ TEST_F(NavMeshTest, KeptDataLoadsTheSameMeshAndIsCheckedBeforeUse) {
   EXPECT_NE(NavMesh::Fingerprint(small), fingerprint);
   ASSERT_TRUE(Navigation::Load(small, {fingerprint, data}));
   EXPECT_TRUE(Log::Contains("Navigation: the kept mesh was made for other settings; building it"));
-  EXPECT_FALSE(Navigation::SamplePosition({-60, 0, 0}, 5.0f, out)) << "the small mesh, not the pitch";
+  EXPECT_FALSE(Navigation::SamplePosition({-60, 0, 0}, 5.0f, out)) << "the small mesh, not the field";
 
   // Damaged data is refused before Detour reads it, and the mesh is built instead.
   struct Damage {
@@ -140,8 +140,8 @@ TEST_F(NavMeshTest, KeptDataLoadsTheSameMeshAndIsCheckedBeforeUse) {
     SCOPED_TRACE(d.name);
     const std::vector<uint8_t>& bytes = d.bytes;
     Log::ClearCapture();
-    EXPECT_FALSE(NavMesh::FromData(pitch, bytes));
-    ASSERT_TRUE(Navigation::Load(pitch, {fingerprint, bytes}));
+    EXPECT_FALSE(NavMesh::FromData(field, bytes));
+    ASSERT_TRUE(Navigation::Load(field, {fingerprint, bytes}));
     EXPECT_TRUE(Log::Contains("Navigation: the kept mesh cannot be used; building it"));
     EXPECT_EQ(Navigation::Mesh()->PolygonCount(), built);
   }

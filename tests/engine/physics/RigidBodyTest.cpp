@@ -160,7 +160,7 @@ TEST_F(RigidBodyTest, HeldBallFollowsItsMovingHolderExactly) {
     ball->GetNode()->SetParent(body, false);
     ball->GetNode()->SetLocalPosition(offset);
     ball->isKinematic = true;
-    MakeTrigger(s, "goal mouth", {12.0f, 1.5f, 12.0f}, 1.0f);
+    MakeTrigger(s, "mouth", {12.0f, 1.5f, 12.0f}, 1.0f);
   });
   for (int i = 1; i <= 100; ++i) {
     holder->SetPosition({0.12f * i, 0.0f, 0.12f * i});
@@ -170,7 +170,7 @@ TEST_F(RigidBodyTest, HeldBallFollowsItsMovingHolderExactly) {
     ASSERT_EQ(ball->Position(), ball->GetNode()->Position());
     for (int k = 0; k < 3; ++k) ASSERT_NEAR(ball->Position()[k], expected[k], 1e-5f) << "frame " << i;
   }
-  EXPECT_EQ(EntriesOf("goal mouth"), 1) << "a carried ball still triggers";
+  EXPECT_EQ(EntriesOf("mouth"), 1) << "a carried ball still triggers";
 }
 
 TEST_F(RigidBodyTest, SceneLoadsTakeDestroyedObjectsOutOfThePhysics) {

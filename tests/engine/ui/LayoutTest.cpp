@@ -78,7 +78,7 @@ TEST_F(CanvasTree, OnlyActiveNodesOfEnabledCanvasesInTreeOrder) {
   EXPECT_TRUE(items.empty());
 }
 
-TEST(MiniMap, PitchCornersLandOnTheMapCorners) {
+TEST(MiniMap, AreaCornersLandOnTheMapCorners) {
   MiniMap m;
   m.worldMin = {-72, -122};
   m.worldMax = {72, 122};
@@ -86,7 +86,7 @@ TEST(MiniMap, PitchCornersLandOnTheMapCorners) {
   EXPECT_EQ(a, Vec2(0, 0));
   EXPECT_EQ(b, Vec2(1, 1));
   EXPECT_EQ(c, Vec2(0.5f, 0.5f));
-  EXPECT_EQ(m.MapPoint({500, 0, 0}).y, 1.0f);  // off the pitch: held at the edge
+  EXPECT_EQ(m.MapPoint({500, 0, 0}).y, 1.0f);  // outside the area: held at the edge
 }
 
 TEST(FrameRate, FormatsMillisecondsAndRoundedFps) {

@@ -16,6 +16,7 @@
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/FootballerBuilder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -83,14 +84,10 @@ struct BallTest : EngineTest {
 
   static Footballer MakeFootballer(Scene& s, const std::string& name, int team, Vec3 at) {
     Footballer f;
-    f.root = s.CreateNode(name);
-    f.root->SetPosition(at);
-    Node* rig = s.CreateNode("Rig", f.root);
-    s.CreateNode("Hips", rig);
-    f.holder = s.CreateNode("BallHolder", rig);
-    f.holder->SetLocalPosition({0, 1, 1});
-    f.hand = s.CreateNode("Hand", f.root);
-    f.hand->SetLocalPosition({0.5f, 2, 0});
+    const scenes::FootballerNodes nodes = scenes::BuildFootballerNodes(s, name, at, 1);  // facing +z
+    f.root = nodes.root;
+    f.holder = nodes.holder;
+    f.hand = nodes.hand;
     f.home = s.CreateNode(name + "_home");
     f.home->SetPosition(at + Vec3(0, 0, 30));
     f.aim = f.root->AddComponent<DirectionSCript>();
@@ -461,7 +458,7 @@ TEST_F(BallTest, CarriedOverTheLineTheBallGoesOutToo) {
   b.root->SetPosition({74, 0, 10});
   Frames(1);
   EXPECT_EQ(ballNode->Parent(), nullptr);
-  ExpectNear(ball->throwInPos, {74, 0.85f, 11}, 1e-4f, "seen at the holder");
+  ExpectNear(ball->throwInPos, {74, 0.85f, 11.9f}, 1e-4f, "seen at the holder");
   EXPECT_EQ(outs.seen.size(), 1u);
 }
 
@@ -477,26 +474,38 @@ TEST_F(BallTest, ExitWithoutSubscriberLogsAndStillPlacesTheBall) {
 }
 
 // ---- goals and the net ----
-TEST_F(BallTest, GoalsCountForTheSideThatAttacksThatEnd) {
+// A goal is the ball's own path passing wholly over a goal line between the posts and
+// under the bar, tested over each physics step; no box in front of the line counts it.
+struct BallGoalTest : BallTest {
+  // Rolls the ball from `from` at `velocity`, without gravity, for `seconds`.
+  void Roll(Vec3 from, Vec3 velocity, double seconds = 0.6) {
+    ballNode->SetPosition(from);
+    ball->ReadyToPlay();
+    rb->useGravity = false;
+    rb->SetVelocity(velocity);
+    Seconds(seconds);
+  }
+};
+
+TEST_F(BallGoalTest, GoalsCountForTheSideThatAttacksThatEnd) {
   struct Case {
-    BoxCollider* BallTest::*trigger;
+    float end;  // +1 the +z goal, -1 the -z goal
     int team1Side;
     int goalsA, goalsB, whoseTurn, whoCeleb;
   };
   const Case cases[] = {
-      {&BallTest::goalA, 1, 1, 0, 2, 1},
-      {&BallTest::goalA, 0, 0, 1, 1, 2},
-      {&BallTest::goalB, 1, 0, 1, 1, 2},
-      {&BallTest::goalB, 0, 1, 0, 2, 1},
+      {1, 1, 1, 0, 2, 1},
+      {1, 0, 0, 1, 1, 2},
+      {-1, 1, 0, 1, 1, 2},
+      {-1, 0, 1, 0, 2, 1},
   };
   for (const Case& c : cases) {
     Application::Reset();
     Build();
     hub->Team1Side = c.team1Side;
     hub->Team2Side = 1 - c.team1Side;
-    ballNode->SetPosition({3, 1, 119});
-    ball->OnTriggerEnter(*(this->*c.trigger));
-    const std::string what = (this->*c.trigger)->GetNode()->name + " side " + std::to_string(c.team1Side);
+    Roll({3, 1, c.end * 119}, {0, 0, c.end * 30}, 0.16);  // over the line, not yet in the net
+    const std::string what = "end " + std::to_string(static_cast<int>(c.end)) + " side " + std::to_string(c.team1Side);
     EXPECT_TRUE(ball->active) << what;
     EXPECT_EQ(hub->TeamAGoalCount, c.goalsA) << what;
     EXPECT_EQ(hub->TeamBGoalCount, c.goalsB) << what;
@@ -505,36 +514,60 @@ TEST_F(BallTest, GoalsCountForTheSideThatAttacksThatEnd) {
     EXPECT_EQ(Clips(), (std::vector<int>{4, 1})) << what;
     ASSERT_EQ(fx->Pool().size(), 1u);
     EXPECT_TRUE(fx->Pool()[0]->ActiveSelf()) << what;
-    ExpectNear(fx->Pool()[0]->Position(), {3, 1, 119}, 1e-4f, what);
-
-    // Play is stopped now: a second entry counts nothing.
+    EXPECT_GE(c.end * fx->Pool()[0]->Position().z, 122.85f - 1e-3f) << "the effect where it crossed: " << what;
+    EXPECT_LT(c.end * fx->Pool()[0]->Position().z, 122.85f + 1.0f) << what;
+    // Play is stopped now: rolling over the line again counts nothing.
     fx->Pool()[0]->SetActive(false);
     Log::ClearCapture();
-    ball->OnTriggerEnter(*goalA);
-    ball->OnTriggerEnter(*goalB);
+    Roll({3, 1, c.end * 119}, {0, 0, c.end * 30});
     EXPECT_EQ(hub->TeamAGoalCount + hub->TeamBGoalCount, 1) << what;
-    EXPECT_TRUE(Clips().empty()) << what;
     EXPECT_FALSE(fx->Pool()[0]->ActiveSelf()) << what;
   }
 }
 
-TEST_F(BallTest, GoalMouthAfterAGoalLineExitCountsNothing) {
-  ballNode->SetPosition({0, 2, 123});
-  Frames(1);
-  ASSERT_TRUE(ball->active);
-  ball->OnTriggerEnter(*goalA);
-  EXPECT_EQ(hub->TeamAGoalCount + hub->TeamBGoalCount, 0);
+TEST_F(BallGoalTest, OnlyTheWholeBallOverTheLineInsideTheFrameIsAGoal) {
+  struct Case {
+    const char* name;
+    Vec3 from, velocity;
+    bool goal, out;  // counted as a goal; out over the goal line instead
+  };
+  const Case cases[] = {
+      {"held still three short of the line", {0, 1, 119}, {0, 0, 0}, false, false},
+      {"stops with its centre over the line, not all of it", {0, 1, 121.9f}, {0, 0, 0.6f}, false, false},
+      {"rolled in slowly", {0, 1, 121}, {0, 0, 4}, true, false},
+      {"a shot of 4 units a step", {-5, 2, 110}, {0, 0, 200}, true, false},
+      {"over the line wide of the post", {9, 1, 119}, {0, 0, 30}, false, true},
+      {"over the bar", {0, 6, 119}, {0, 0, 30}, false, true},
+      {"along the line into the mouth, never across it", {-20, 1, 122.5f}, {30, 0, 0}, false, true},
+  };
+  for (const Case& c : cases) {
+    Application::Shutdown();
+    Physics::World().Reset();
+    Build();
+    outs.seen.clear();
+    Roll(c.from, c.velocity, 1.0);
+    EXPECT_EQ(hub->TeamAGoalCount + hub->TeamBGoalCount, c.goal ? 1 : 0) << c.name;
+    EXPECT_EQ(!outs.seen.empty(), c.out) << c.name;
+  }
 }
 
-TEST_F(BallTest, GoalWithoutManagersStillCountsAndPlaysItsClipsInOrder) {
+TEST_F(BallGoalTest, GoalWithoutManagersStillCountsAndPlaysItsClipsInOrder) {
   ball->controlmanager = nullptr;
   ball->effectmanager = nullptr;
-  ball->OnTriggerEnter(*goalB);
+  Roll({0, 1, -119}, {0, 0, -30});
   EXPECT_EQ(hub->TeamAGoalCount, 1);
   EXPECT_EQ(Log::Captured(), (std::vector<std::string>{"Goal with no ControlManager: the match is not reset",
                                                         "Goal with no EffectManager: no goal effect",
                                                         "Ball has no SoundManager: clip 4 is not played",
                                                         "Ball has no SoundManager: clip 1 is not played"}));
+}
+
+TEST_F(BallGoalTest, CrossingAfterAGoalLineExitCountsNothing) {
+  ballNode->SetPosition({20, 2, 123});
+  Frames(1);
+  ASSERT_TRUE(ball->active);
+  Roll({0, 1, 119}, {0, 0, 30}, 0.3);
+  EXPECT_EQ(hub->TeamAGoalCount + hub->TeamBGoalCount, 0);
 }
 
 TEST_F(BallTest, NetSlowsTheBallEvenWhilePlayIsStopped) {

@@ -155,6 +155,16 @@ TEST_F(Controls, ChaseAndThrowInButtonsDriveTheCurrentFootballer) {
   EXPECT_FALSE(a[1]->navAgent->IsEnabled());
   EXPECT_FALSE(a[1]->chase);
 
+  // A throw is prepared only with the ball in the hands.
+  cm->ThrowInHold();
+  EXPECT_FALSE(a[1]->prep_thro_in) << "no ball in the hands";
+  cm->ThrowInRelease();
+  EXPECT_FALSE(cm->updateTime) << "nothing was thrown";
+  Node* hand = Node::Create("Hand");
+  hand->SetParent(a[1]->GetNode());
+  a[1]->myHand = hand;
+  a[1]->footballscript = ball;
+  ball->DEactivateBall(hand);
   cm->ThrowInHold();
   EXPECT_TRUE(a[1]->prep_thro_in);
   cm->ThrowInRelease();

@@ -124,6 +124,7 @@ TEST_F(Flow, ArrivalsStartTheKickOffOnlyAfterAReset) {
   cm->ResetMatch();
   EXPECT_EQ(scoreA->text, "1");
   EXPECT_EQ(scoreB->text, "0");
+  Seconds(3.1);  // the reset puts the ball back on the spot first
   Arrivals(20);
   EXPECT_FALSE(flash->ActiveSelf());
   Arrivals(1);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Widgets.h"
 #include "game/ball/DirectionSCript.h"
 #include "game/ball/FootBallScript.h"
 #include "game/match/ControlManager.h"
@@ -11,6 +12,7 @@
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/FootballerBuilder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -24,15 +26,10 @@ struct Squad : EngineTest {
   std::array<PS*, 3> a{}, b{};
 
   static PS* Footballer(Scene& s, const std::string& name, int team, int id, Vec3 at) {
-    Node* root = s.CreateNode(name);
-    root->SetPosition(at);
-    Node* rig = s.CreateNode("Rig", root);
-    s.CreateNode("Hips", rig);
-    s.CreateNode("BallHolder", rig);
-    Node* model = s.CreateNode("Model", root);
-    model->AddComponent<PlayerLookAt>();
-    Node* pickup = s.CreateNode("Pickup", root);
-    pickup->AddComponent<PlayerChildScript>();
+    const scenes::FootballerNodes f = scenes::BuildFootballerNodes(s, name, at, 1);
+    Node* root = f.root;
+    f.model->AddComponent<PlayerLookAt>();
+    f.pickup->AddComponent<PlayerChildScript>();
     Node* look = s.CreateNode("LookTarget", root);
     look->SetLocalPosition({0, 0, 30});
     auto* dir = root->AddComponent<DirectionSCript>();
@@ -211,6 +208,29 @@ TEST_F(Squad, PassWithAnEmptyHolderStrikesNothingButClearsItsFlags) {
   EXPECT_EQ(a[0]->playerstate, PS::AttackState) << "the goal-kick broadcast still happens";
   EXPECT_EQ(b[0]->playerstate, PS::DefendState);
   EXPECT_FALSE(hub->firstPass);
+}
+
+// The pass range grows while a pass is prepared, for the computer's footballers (no gauge
+// drawn) as for the user's (a gauge on show): the computer's stayed at 30.
+TEST_F(Squad, PreparedPassRangeGrowsForBothTeams) {
+  Node* gauge = Node::Create("Gauge");
+  a[0]->powerSlider = gauge->AddComponent<Slider>();
+  gauge->SetActive(false);
+  for (PS* p : {a[0], b[0]}) {
+    Node* ballNode = ball->GetNode();
+    ballNode->SetParent(p->BallHolder(), false);
+    ballNode->SetLocalPosition(Vec3(0.0f));
+    p->passdistance = 30.0f;
+    p->PreparePass();
+    ASSERT_TRUE(p->prep_pass) << p->GetNode()->name;
+    Seconds(1.0);
+    EXPECT_NEAR(p->passdistance, 60.0f, 1.5f) << p->GetNode()->name;
+    p->LossBallhandling();  // the gauge goes down: no more growth
+    const float now = p->passdistance;
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(p->passdistance, now) << p->GetNode()->name;
+    ballNode->SetParent(nullptr);
+  }
 }
 
 TEST_F(Squad, ThrowInTakerOfTeamTwoWithEmptyHolderLogs) {

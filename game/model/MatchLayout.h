@@ -1,11 +1,35 @@
 #pragma once
-// Where things stand on the match pitch: formation marker spots, kick-off points, goals.
-// Kept apart from the builder so tests and tools can read the same numbers.
+// Where things stand on the match pitch: its lines and boards, the ball's rest height,
+// restart spots, formation marker spots, kick-off points, goals. The one copy of these
+// numbers for the scene, the meshes, the ball, the benchmarks and the tests.
 #include <array>
 
 #include "engine/core/Math.h"
 
 namespace layout {
+// Pitch frame: origin at the centre spot, x across, z along, y up.
+inline constexpr float kSideLineX = 72.0f;
+inline constexpr float kGoalLineZ = 122.0f;
+// A placed ball rests with its centre this high (its radius).
+inline constexpr float kBallRestHeight = 0.85f;
+
+// Boards all round, a little outside the lines, centred on x = +-kBoardX and z = +-kBoardZ:
+// they keep a ball inside the walkable area (which ends at the same lines).
+inline constexpr float kBoardX = 80.0f;
+inline constexpr float kBoardZ = 130.0f;
+inline constexpr float kBoardHeight = 40.0f;
+inline constexpr float kBoardThickness = 1.0f;
+
+// Restarts over a goal line. A corner: the ball a little inside the corner (x by who
+// last touched it, team A's touch or team B's), its taker at the flag, and the spot in
+// front of goal the kick aims for. A goal kick: the ball on the middle of the goal area.
+inline constexpr float kCornerBallXAfterTeamA = 69.0f;
+inline constexpr float kCornerBallXAfterTeamB = 68.0f;
+inline constexpr float kCornerBallZ = 119.0f;
+inline constexpr Vec2 kCornerTakerSpot{72.0f, 120.0f};
+inline constexpr float kCornerAimZ = 115.0f;
+inline constexpr float kGoalKickZ = 90.0f;
+
 // Marker spots of the side-0 group (defending the +z goal), by slot 0..16 (10 unused).
 // The side-1 group is the same turned half a circle: (x, z) -> (-x, -z).
 // Slots are shared between formations: 0-3 a back four, 2-4 a back three, 5/6 the
@@ -31,6 +55,7 @@ inline constexpr Vec3 kReceiveFirstTouch{-12.0f, 0.0f, 0.5f};
 // The goal objects the markers and footballers measure from stand at z = +-120.
 inline constexpr float kGoalPostZ = 120.0f;
 // The goal frame, on the goal line.
+// The goal mouth: the inner faces of the posts and the underside of the bar.
 inline constexpr float kGoalHalfWidth = 8.0f;
 inline constexpr float kGoalHeight = 5.5f;
 inline constexpr float kNetDepth = 6.0f;

@@ -1,0 +1,164 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "game/content/Teams.h"
+#include "game/model/Difficulty.h"
+#include "engine/services/LocalGameServices.h"
+#include "engine/services/WebDownload.h"
+#include "game/frontend/MenuViews.h"
+#include "game/services/ServiceScreens.h"
+
+namespace {
+constexpr const char* kVersion = "0.1.0";
+
+// A whole number from 0 to 2^64 - 1, nothing else (no sign, no spaces, no wrap-around).
+bool ParseSeed(const std::string& text, unsigned long long& seed) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+struct Rule {
+  std::function<bool()> broken;
+  std::string message;
+};
+}  // namespace
+
+int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Elevens: an 11-a-side football match against the computer."};
+  app.set_version_flag("--version", std::string("elevens ") + kVersion);
+  app.footer(
+      "Environment:\n"
+      "  ELEVENS_LOG=1        also print the debug log on standard error\n"
+      "  ELEVENS_CONFIG_DIR   the preference folder, when --config-dir is not given\n"
+      "The debug log of the last five runs is kept in $XDG_STATE_HOME/elevens/\n"
+      "(by default ~/.local/state/elevens/elevens.log, then elevens.log.1 to .4).");
+  MatchProgram& p = o.program;
+  MatchOptions& match = p.match;
+  WindowedOptions& windowed = p.windowed;
+  std::string seed;
+
+  app.add_option("--config-dir", o.configDir,
+                 "Folder for saved preferences (default: $ELEVENS_CONFIG_DIR, else $XDG_CONFIG_HOME/elevens)");
+  app.add_option("--data-dir", o.dataDir,
+                 "Folder for the local profile, leaderboard and achievements (default: $ELEVENS_DATA_DIR, else "
+                 "$XDG_DATA_HOME/elevens)");
+  app.add_flag("--ads-off", o.adsOff, "No advertisements in this run (the preference AdsOff = 1 does it for good)");
+  app.add_option("--profile-name", o.profileName, "Rename this computer's local game profile (kept with its records)");
+  app.add_option("--profile-picture", o.profilePicture,
+                 "Web address (http or https) of the local profile's picture, shown on the menu; \"\" for none");
+  app.add_flag("--headless", p.headless, "Play a whole match without window, GPU or sound: a bot plays your team");
+  app.add_option("--seed", seed, "Seed of the match's random numbers, 0 to 18446744073709551615");
+  app.add_option("--team-a", match.teamA, "Your team, 0 to 10")->check(CLI::Range(0, teams::kCount - 1));
+  app.add_option("--team-b", match.teamB, "The computer's team, 0 to 10")->check(CLI::Range(0, teams::kCount - 1));
+  app.add_option("--formation", match.formation, "Your formation: 0 442, 1 325, 2 433, 3 352, 4 424")
+      ->check(CLI::Range(0, 4));
+  app.add_option("--frames", match.maxFrames, "With the bot playing: stop after this many frames of 0.02 s")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--skip", match.pressSkip, "The bot skips the cinematic views");
+  std::string level;
+  app.add_option("--difficulty", level, "The computer's difficulty for this run: easy, normal or hard (default: saved)")
+      ->check(CLI::IsMember({"easy", "normal", "hard"}));
+  app.add_flag("--trace", match.trace, "With the bot playing: print the match's events as they happen");
+  app.add_option("--report", windowed.report, "Write the match report as JSON to this file once the match is over");
+  app.add_option("--record", p.record,
+                 "Keep the match settings and the player's inputs, frame by frame, in this file (the bot's, headless)");
+  app.add_option("--replay", p.replay, "Play a recorded match again, headless or in the window, with its inputs");
+  app.add_flag("--bot", windowed.bot, "Window: let the bot play your team (to watch a match)");
+  app.add_option("--screenshot", windowed.screenshot,
+                 "Play the seeded match with the bot in an off-screen window and write the frame at --at as PNG");
+  app.add_option("--when", windowed.when, "Screenshot: at a moment of the match instead: throwin, halftime, result, goal, restart")
+      ->check(CLI::IsMember(std::vector<std::string>(std::begin(kMoments), std::end(kMoments))));
+  app.add_option("--at", windowed.at, "Screenshot: seconds of game time into the match")->check(CLI::Range(0.0, 7200.0));
+  app.add_option("--quality", windowed.quality, "Window: graphics quality 0 low, 1 medium, 2 high (default: saved)")
+      ->check(CLI::Range(0, 2));
+  app.add_option("--benchmark-frames", windowed.benchmarkFrames,
+                 "Window: render this many frames as fast as possible with the bot, print the frame rate, quit")
+      ->check(CLI::PositiveNumber);
+  service_screens::RegisterMenuViews();
+  std::string views;
+  for (const std::string& v : menuviews::Names()) views += (views.empty() ? "" : ", ") + v;
+  app.add_option("--menu", windowed.menuView, "Window: open the menu at this view (" + views + ")")
+      ->check(CLI::IsMember(menuviews::Names()));
+  app.add_option("--lang", windowed.lang, "Screenshot: language 0 English, 1 Hindi, 2 Bangla (nothing is stored)")
+      ->check(CLI::Range(0, 2));
+  app.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
+  app.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err);
+  }
+
+  auto given = [&](const char* name) { return app.count(name) > 0; };
+  o.renameProfile = given("--profile-name");
+  o.setProfilePicture = given("--profile-picture");
+  if (!level.empty()) match.difficulty = difficulty::Parse(level).value_or(-1);
+  windowed.sizeGiven = given("--width") || given("--height");
+  // A person starts at the menu; the bot, captures of a match, chosen teams and a match to
+  // report, record or replay go to a match.
+  const bool matchChosen = given("--team-a") || given("--team-b") || given("--formation") || given("--report") ||
+                           given("--record") || given("--replay");
+  windowed.menu = !windowed.menuView.empty() ||
+                  (!windowed.bot && windowed.screenshot.empty() && windowed.benchmarkFrames == 0 && !matchChosen);
+  auto emptyPath = [&](const char* name, const std::string& value) { return given(name) && value.empty(); };
+  // A bot plays the match: headless, watched in the window, or captured.
+  const bool botPlays = p.headless || windowed.bot || given("--screenshot");
+  const std::vector<Rule> rules = {
+      {[&] { return emptyPath("--config-dir", o.configDir); }, "--config-dir needs a folder name"},
+      {[&] { return emptyPath("--data-dir", o.dataDir); }, "--data-dir needs a folder name"},
+      {[&] { return o.renameProfile && LocalGameServices::CleanProfileName(o.profileName).empty(); },
+       "--profile-name needs at least one printable character"},
+      {[&] { return o.setProfilePicture && !o.profilePicture.empty() && !web::AllowedUrl(o.profilePicture); },
+       "--profile-picture takes an http or https address (or \"\" for none)"},
+      {[&] { return emptyPath("--report", windowed.report); }, "--report needs a file name"},
+      {[&] { return emptyPath("--screenshot", windowed.screenshot); }, "--screenshot needs a file name"},
+      {[&] { return emptyPath("--record", p.record); }, "--record needs a file name"},
+      {[&] { return emptyPath("--replay", p.replay); }, "--replay needs a file name"},
+      {[&] { return given("--seed") && !ParseSeed(seed, match.seed); },
+       "--seed must be a whole number from 0 to 18446744073709551615, not '" + seed + "'"},
+      {[&] { return match.teamA == match.teamB; }, "--team-a and --team-b must be different teams"},
+      {[&] { return given("--frames") && !botPlays; }, "--frames needs --headless or --bot (a match the bot plays)"},
+      {[&] { return given("--trace") && !botPlays; }, "--trace needs --headless or --bot (a match the bot plays)"},
+      {[&] { return given("--screenshot") && p.headless; }, "--screenshot cannot be used with --headless"},
+      {[&] { return given("--at") && !given("--screenshot"); }, "--at needs --screenshot"},
+      {[&] { return given("--when") && !given("--screenshot"); }, "--when needs --screenshot"},
+      {[&] { return given("--at") && given("--when"); }, "--at and --when cannot be used together"},
+      {[&] { return given("--report") && (given("--screenshot") || given("--benchmark-frames")); },
+       "--report needs a match played to its end: not with --screenshot or --benchmark-frames"},
+      {[&] { return given("--benchmark-frames") && (p.headless || given("--screenshot")); },
+       "--benchmark-frames cannot be used with --headless or --screenshot"},
+      {[&] { return given("--record") && given("--benchmark-frames"); }, "--record cannot be used with --benchmark-frames"},
+      {[&] {
+         return given("--replay") && (given("--seed") || given("--team-a") || given("--team-b") || given("--formation") ||
+                                      given("--skip") || given("--frames") || given("--bot") || given("--difficulty"));
+       },
+       "--replay takes the seed, teams, formation, difficulty, length and player from the recording: drop --seed, "
+       "--team-a, --team-b, --formation, --difficulty, --skip, --frames and --bot"},
+      {[&] { return given("--replay") && (given("--screenshot") || given("--benchmark-frames")); },
+       "--replay plays headless or in the window, not with --screenshot or --benchmark-frames"},
+      {[&] { return given("--replay") && given("--record"); },
+       "--record cannot be used with --replay (the recording is that file already)"},
+      {[&] { return given("--lang") && !given("--screenshot"); },
+       "--lang is for --screenshot (a person chooses the language in the menu)"},
+      {[&] { return given("--menu") && p.headless; }, "--menu cannot be used with --headless"},
+      {[&] {
+         return given("--menu") && (given("--bot") || given("--report") || given("--record") || given("--replay") ||
+                                    given("--frames"));
+       },
+       "--menu opens the menu: not with --bot, --report, --record, --replay or --frames"},
+  };
+  for (const Rule& r : rules)
+    if (r.broken()) {
+      err << "elevens: " << r.message << "\n";
+      return 2;
+    }
+  return -1;
+}

@@ -1,0 +1,183 @@
+// A match played through SDL events (keys and the mouse, as a person plays) is recorded
+// frame by frame and replayed headless to the same report; so is the input bot's.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/Sound.h"
+#include "engine/core/Prefs.h"
+#include "engine/input/InputTape.h"
+#include "engine/input/PlayerInput.h"
+#include "game/bot/HeadlessMatch.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+class Replay : public EngineTest {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+  void SetUp() override {
+    EngineTest::SetUp();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
+    PlayerInput::Get().Reset();
+    PlayerInput::Get().SetScreenSize(1280.0f, 720.0f);
+    PlayerInput::Get().SetPumpEvents(true);
+  }
+  void TearDown() override {
+    PlayerInput::Get().SetPumpEvents(false);
+    PlayerInput::Get().Reset();
+    EngineTest::TearDown();
+  }
+
+  static void Key(SDL_Scancode sc, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = sc;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  }
+  static void Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+  // A person at the keyboard and mouse, the same every time: Enter early (the tour),
+  // arrows changed every second and a half, pass (J) and shoot (Space) taps of different
+  // lengths, switch (Q) now and then, a drag of the on-screen stick, Enter again late.
+  static void Person(long long f) {
+    const SDL_Scancode arrows[] = {SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT};
+    if (f == 30 || f == 1700) Key(SDL_SCANCODE_RETURN, true);
+    if (f == 32 || f == 1703) Key(SDL_SCANCODE_RETURN, false);
+    if (f % 75 == 0) {
+      Key(arrows[(f / 75 + 3) % 4], false);
+      Key(arrows[(f / 75) % 4], true);
+    }
+    if (f % 97 == 10) Key(SDL_SCANCODE_J, true);
+    if (f % 97 == 10 + 5 + (f / 97) % 20) Key(SDL_SCANCODE_J, false);
+    if (f % 233 == 40) Key(SDL_SCANCODE_SPACE, true);
+    if (f % 233 == 70) Key(SDL_SCANCODE_SPACE, false);
+    if (f % 401 == 200) Key(SDL_SCANCODE_Q, true);
+    if (f % 401 == 203) Key(SDL_SCANCODE_Q, false);
+    if (f % 500 == 300) Mouse(SDL_MOUSEBUTTONDOWN, 200, 500);
+    if (f % 500 > 300 && f % 500 < 340) Mouse(SDL_MOUSEMOTION, 200 + static_cast<int>(f % 500 - 300) * 3, 480);
+    if (f % 500 == 340) Mouse(SDL_MOUSEBUTTONUP, 320, 480);
+  }
+
+  static MatchReport Play(const MatchOptions& o, bool withBot, bool person) {
+    Application::Shutdown();
+    MatchReport r;
+    {
+      MatchRun run(o, withBot);
+      long long f = 0;
+      do {
+        if (person) Person(++f);
+      } while (run.Advance());
+      r = run.Report();
+    }
+    Application::Shutdown();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    PlayerInput::Get().Reset();
+    r.wallSeconds = 0;
+    return r;
+  }
+
+  static int Count(const InputTape& t, char channel, const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : t.Entries()) n += e.channel == channel && e.text.rfind(prefix, 0) == 0;
+    return n;
+  }
+};
+
+TEST_F(Replay, APersonsKeysAndMouseReplayToTheSameReport) {
+  MatchOptions o;
+  o.seed = 17;
+  o.teamA = 2;
+  o.teamB = 9;
+  o.formation = 3;
+  o.maxFrames = 3000;
+  o.watchdogSeconds = 0.0;
+  InputTape tape;
+  o.record = &tape;
+  const MatchReport played = Play(o, false, true);
+  EXPECT_EQ(tape.Frames(), 3000);
+  EXPECT_GT(Count(tape, 'p', "key down"), 60) << "the keys went on the tape";
+  EXPECT_GT(Count(tape, 'p', "mmotion"), 100) << "so did the mouse";
+
+  // Through the file, as a person hands it on.
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(tape.Save(dir.File("match.rec"), &error)) << error;
+  InputTape loaded;
+  ASSERT_TRUE(loaded.Load(dir.File("match.rec"), &error)) << error;
+  MatchOptions again;
+  ASSERT_TRUE(OptionsFromTape(loaded, again, &error)) << error;
+  EXPECT_EQ(again.seed, 17u);
+  EXPECT_EQ(again.formation, 3);
+  const MatchReport replayed = Play(again, false, false);
+  EXPECT_EQ(played.ToJson(), replayed.ToJson());
+
+  // The inputs matter: the same seed with nobody at the controls plays otherwise.
+  MatchOptions idle = o;
+  idle.record = nullptr;
+  EXPECT_NE(Play(idle, false, false).ToJson(), played.ToJson());
+}
+
+TEST_F(Replay, TheBotsRecordedMatchReplaysWithoutTheBot) {
+  MatchOptions o;
+  o.seed = 23;
+  o.maxFrames = 4000;
+  InputTape tape;
+  o.record = &tape;
+  const MatchReport played = Play(o, true, false);
+  EXPECT_GT(Count(tape, 'b', "press"), 5);
+  EXPECT_GT(Count(tape, 'b', "stick"), 100);
+  MatchOptions again;
+  std::string error;
+  ASSERT_TRUE(OptionsFromTape(tape, again, &error)) << error;
+  EXPECT_EQ(Play(again, false, false).ToJson(), played.ToJson());
+}
+
+TEST(InputTapeText, DamagedRecordingsAreRefusedWithTheLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"not a recording", "hello\n", "not an input recording"},
+      {"cut short", "elevens-inputs 1\nset seed 1\n3 b clearstick X:X\n", "no end line"},
+      {"frames out of order", "elevens-inputs 1\n5 b a\n4 b b\nend 9\n", "line 3: frames out of order"},
+      {"a bad frame", "elevens-inputs 1\n-5 b a\nend 9\n", "line 2: expected a frame number"},
+      {"empty", "", "empty file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputTape t;
+    std::string error;
+    EXPECT_FALSE(t.FromText(c.text, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  InputTape t;
+  t.Set("seed", "-4");
+  t.Set("team-a", "0");
+  t.Set("team-b", "0");
+  MatchOptions o;
+  std::string error;
+  EXPECT_FALSE(OptionsFromTape(t, o, &error));
+  EXPECT_NE(error.find("'seed'"), std::string::npos) << error;
+}
+}  // namespace
