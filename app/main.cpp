@@ -28,7 +28,13 @@ int main(int argc, char** argv) {
     if (windowed.lang >= 0) Prefs::SetInt("Lang", windowed.lang);
     if (windowed.menu) Prefs::SetInt("FTL", 1);  // the view asked for, not the first-run panel
   }
-  if (!options.dataDir.empty()) services::SetGames(std::make_unique<LocalGameServices>(options.dataDir));
+  {
+    auto local = std::make_unique<LocalGameServices>(options.dataDir);  // empty: the default folder
+    if (!windowed.screenshot.empty()) local->SetMemoryOnly(true);  // pictures store no profile either
+    if (options.renameProfile) local->SetProfileName(options.profileName);
+    if (options.setProfilePicture) local->SetPictureUrl(options.profilePicture);
+    services::SetGames(std::move(local));
+  }
   service_settings::SetAdsOffForRun(options.adsOff);
   return RunMatchProgram(options.program, launched);
 }

@@ -129,6 +129,8 @@ std::string LocalGameServices::AccountName() {
   return "Player";
 }
 
+std::string LocalGameServices::CleanProfileName(const std::string& name) { return CleanName(name); }
+
 std::string LocalGameServices::FilePath() const { return folder_ + "/services.txt"; }
 
 void LocalGameServices::Initialize(const GameServicesConfig&) {
@@ -172,6 +174,7 @@ void LocalGameServices::Load() {
 }
 
 bool LocalGameServices::Save() {
+  if (memoryOnly_) return true;
   std::ostringstream out;
   out << kHeader << "\n";
   out << "current\t" << profile_ << "\n";
@@ -214,7 +217,12 @@ bool LocalGameServices::SetProfileName(const std::string& name) {
 
 void LocalGameServices::SetPictureUrl(const std::string& url) {
   Load();
-  pictureUrl_ = CleanName(url).size() == url.size() ? url : std::string();
+  // One line of the file: no control characters, and a sane length.
+  const bool clean = url.size() <= 2048 && std::none_of(url.begin(), url.end(), [](char c) {
+                       const auto u = static_cast<unsigned char>(c);
+                       return u < 0x20 || u == 0x7f;
+                     });
+  pictureUrl_ = clean ? url : std::string();
   Save();
 }
 

@@ -32,8 +32,9 @@
 #include "game/scenes/GameScenes.h"
 
 namespace {
+// As the preference file holds them: after a failed save the report shows what was kept.
 std::array<int, 3> Counters() {
-  return {Prefs::GetInt("WinCount"), Prefs::GetInt("LossCount"), Prefs::GetInt("TotalGoal")};
+  return {Prefs::StoredInt("WinCount"), Prefs::StoredInt("LossCount"), Prefs::StoredInt("TotalGoal")};
 }
 
 std::string Describe(const ControlManager* cm, const GameBasicInfo* hub) {

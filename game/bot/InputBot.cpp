@@ -12,6 +12,7 @@
 #include "game/match/ControlManager.h"
 #include "game/model/Match.h"
 #include "game/model/MatchLayout.h"
+#include "game/services/ServiceScreens.h"
 
 namespace {
 constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
@@ -119,6 +120,9 @@ void InputBot::OnUpdate() {
     if (!hold_.named.empty()) bot_actions::ReleaseNamed(hold_.named);
     hold_ = {};
   }
+
+  // The advertisement card: closed as soon as it lets itself be, as a person would.
+  if (ServiceScreens* screens = ServiceScreens::Instance(); screens && screens->CloseAllowed()) screens->CloseCard();
 
   if (Visible(cm_->HalftimeObj)) {
     bot_actions::ClearStick(stick_);

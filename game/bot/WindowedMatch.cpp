@@ -30,6 +30,7 @@
 #include "game/icon/AppIcon.h"
 #include "game/localization/FirstRunLanguage.h"
 #include "game/match/ControlManager.h"
+#include "game/services/ServiceScreens.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -289,6 +290,9 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
     auto menuView = std::make_unique<MenuView>();
     Application::Shutdown();
     AnimationSystem::SetPosesNeeded(true);
+    // The services' own screens (advertisement card, banner, leaderboard, achievements)
+    // exist only where they can be seen and closed.
+    Node::Create("ServiceScreens")->AddComponent<ServiceScreens>();
     if (w.menu) {
       if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
       StartMenu();

@@ -30,6 +30,8 @@
 #include "game/scenes/GameScenes.h"
 #include "game/services/AdsManager.h"
 #include "game/services/MultiplayerManager.h"
+#include "game/services/GetPlayerProfile.h"
+#include "game/services/ServiceScreens.h"
 #include "game/services/ServiceSettings.h"
 
 namespace scenes {
@@ -183,6 +185,11 @@ void BuildMenu(Scene& scene) {
              [u] { u->languageButton(); });
   IconButton(scene, "QuitButton", ui->mainMenuPanel, art::QuitSprite(), kLeft, {630.0f, row}, 130.0f,
              [u] { u->QuitButton(); });
+  // The signed-in profile, top right of the main menu (hidden while nobody is signed in).
+  service_screens::BuildProfileWidget(ui->mainMenuPanel)
+      ->GetNode()
+      ->GetComponent<RectTransform>()
+      ->Place({1.0f, 0.0f}, {-40.0f, 40.0f}, {520.0f, 150.0f});
   for (int l = 0; l < 3; ++l) ui->GraphicSprite.push_back(&art::GraphicLevelSprite(l));
   ui->SoundSprite = {&art::SoundStateSprite(0), &art::SoundStateSprite(1)};
 

@@ -46,6 +46,7 @@ TEST_F(PrefsTest, RoundTripAcrossReopenAndMissingKeyReadsZero) {
 
 TEST_F(PrefsTest, WritesReplaceTheFileWholeAndLeaveNoTemporary) {
   Prefs::SetInt("A", 1);
+  EXPECT_EQ(Prefs::StoredInt("A"), 1);
   struct stat before {}, after {};
   ASSERT_EQ(::stat(Prefs::FilePath().c_str(), &before), 0);
   Prefs::SetInt("B", 2);
@@ -227,6 +228,7 @@ TEST_F(PrefsTest, EveryFailedSaveIsReportedOnceOnStandardErrorAndNothingClaimsTo
     const std::string err = pipe.Take();
     EXPECT_FALSE(Prefs::Stored()) << c.what;
     EXPECT_EQ(Prefs::GetInt("WinCount"), 3) << c.what << ": the running game keeps its values";
+    EXPECT_EQ(Prefs::StoredInt("WinCount"), 0) << c.what << ": nothing reached the file";
     size_t warnings = 0;
     for (size_t at = err.find("warning"); at != std::string::npos; at = err.find("warning", at + 1)) ++warnings;
     EXPECT_EQ(warnings, 1u) << c.what << ": " << err;
