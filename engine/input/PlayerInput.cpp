@@ -369,6 +369,8 @@ void PlayerInput::Handle(const SDL_Event& e) {
       return;
     }
     case SDL_CONTROLLERDEVICEADDED: {
+      // A replay has no pads of its own to open: the recorded presses carry what they did.
+      if (replay_) return;
       if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
       SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
       if (!pad) {

@@ -16,7 +16,8 @@
 
 namespace {
 constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
-constexpr float kShootFrom = 80.0f;
+// A person shoots from well outside the box when the way to goal is crowded.
+constexpr float kShootFrom = 110.0f;
 constexpr float kChaseFrom = 22.0f;
 
 Vec3 Flat(Vec3 v) {

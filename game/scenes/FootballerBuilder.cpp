@@ -56,10 +56,11 @@ void AddAnimators(const FootballerNodes& f, bool keeper) {
   f.model->AddComponent<PlayerLookAt>();
 }
 
-void AddPickup(const FootballerNodes& f) {
+void AddPickup(const FootballerNodes& f, bool keeper) {
   auto* zone = f.pickup->AddComponent<SphereCollider>();
   zone->isTrigger = true;
-  zone->radius = 2.2f;
+  // A keeper reaches farther than an outfield footballer: it makes saves.
+  zone->radius = keeper ? 3.3f : 2.2f;
   zone->center = {0.0f, 1.0f, 1.8f};
   f.pickup->AddComponent<PlayerChildScript>();
 }
@@ -116,7 +117,7 @@ void ScaleToDifficulty(PlayerScript* p, NavAgent* agent) {
 PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int side) {
   const FootballerNodes f = BuildFootballerNodes(s, FootballerName(team, id), at, side);
   AddAnimators(f, id == match::kGoalkeeperId);
-  AddPickup(f);
+  AddPickup(f, id == match::kGoalkeeperId);
   AddBody(f);
   NavAgent* agent = AddAgent(f);
   PlayerScript* p = AddScripts(f, team, id);

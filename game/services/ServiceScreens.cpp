@@ -30,7 +30,7 @@
 #include "game/services/MultiplayerManager.h"
 
 namespace {
-const Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 0.0f}, kBottom{0.5f, 1.0f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+const Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 0.0f}, kBottom{0.5f, 1.0f}, kLeft{0.0f, 0.5f};
 
 RectTransform* Place(Node* n, Vec2 anchor, Vec2 pos, Vec2 size) {
   auto* rt = n->GetComponent<RectTransform>();
@@ -459,6 +459,9 @@ void ServiceScreens::ShowCard(const std::string& placementId, bool rewarded) {
   ++tipIndex_;
   closeButton_->SetActive(false);
   skipButton_->SetActive(true);
+  // The word table has this one word of the card.
+  if (auto* label = skipButton_->FindChild("AdSkipButtonLabel"); label && label->GetComponent<Text>())
+    Localise(label->GetComponent<Text>(), 10, "SKIP");
   card_->SetActive(true);
   KeepBindings();
   OnUpdate();  // the countdown's first words

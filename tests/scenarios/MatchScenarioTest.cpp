@@ -304,7 +304,12 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
   EXPECT_EQ(shots.size(), shotStrikes);
   EXPECT_GT(plays("tackle").size(), 0u) << "two minutes without one tackle heard";
 
-  // The woodwork: a ball driven at a post rings it once.
+  // The woodwork: a ball driven at a post rings it once (nobody near to touch it first).
+  for (int t = 0; t < 2; ++t)
+    for (int i = 0; i < 11; ++i) {
+      Node* f = Node::Find((t == 0 ? "TeamA_" : "TeamB_") + std::to_string(i));
+      if (f->Position().z > 60.0f) f->SetPosition({f->Position().x, 0.0f, 0.0f});
+    }
   Node* b = ball->GetNode();
   b->SetParent(nullptr);
   ball->ReadyToPlay();

@@ -144,7 +144,8 @@ TEST_F(SoundSynthTest, TheSilentSetMatchesTheMadeClipsButForTheirSamples) {
     EXPECT_EQ(quiet.Name(), made.Name());
     EXPECT_EQ(quiet.Channels(), made.Channels());
     EXPECT_EQ(quiet.FrameCount(), made.FrameCount());
-    EXPECT_EQ(audiotest::Peak(quiet.Samples()), 0.0f);
+    EXPECT_TRUE(quiet.Samples().empty()) << "silence keeps no samples";
+    EXPECT_EQ(quiet.Duration(), made.Duration());
   }
 }
 
