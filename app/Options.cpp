@@ -9,7 +9,10 @@
 
 #include "game/content/Teams.h"
 #include "game/model/Difficulty.h"
+#include "engine/services/LocalGameServices.h"
+#include "engine/services/WebDownload.h"
 #include "game/frontend/MenuViews.h"
+#include "game/services/ServiceScreens.h"
 
 namespace {
 constexpr const char* kVersion = "0.1.0";
@@ -47,6 +50,9 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
                  "Folder for the local profile, leaderboard and achievements (default: $ELEVENS_DATA_DIR, else "
                  "$XDG_DATA_HOME/elevens)");
   app.add_flag("--ads-off", o.adsOff, "No advertisements in this run (the preference AdsOff = 1 does it for good)");
+  app.add_option("--profile-name", o.profileName, "Rename this computer's local game profile (kept with its records)");
+  app.add_option("--profile-picture", o.profilePicture,
+                 "Web address (http or https) of the local profile's picture, shown on the menu; \"\" for none");
   app.add_flag("--headless", p.headless, "Play a whole match without window, GPU or sound: a bot plays your team");
   app.add_option("--seed", seed, "Seed of the match's random numbers, 0 to 18446744073709551615");
   app.add_option("--team-a", match.teamA, "Your team, 0 to 10")->check(CLI::Range(0, teams::kCount - 1));
@@ -75,6 +81,7 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   app.add_option("--benchmark-frames", windowed.benchmarkFrames,
                  "Window: render this many frames as fast as possible with the bot, print the frame rate, quit")
       ->check(CLI::PositiveNumber);
+  service_screens::RegisterMenuViews();
   std::string views;
   for (const std::string& v : menuviews::Names()) views += (views.empty() ? "" : ", ") + v;
   app.add_option("--menu", windowed.menuView, "Window: open the menu at this view (" + views + ")")
@@ -91,6 +98,8 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   }
 
   auto given = [&](const char* name) { return app.count(name) > 0; };
+  o.renameProfile = given("--profile-name");
+  o.setProfilePicture = given("--profile-picture");
   if (!level.empty()) match.difficulty = difficulty::Parse(level).value_or(-1);
   windowed.sizeGiven = given("--width") || given("--height");
   // A person starts at the menu; the bot, captures of a match, chosen teams and a match to
@@ -105,6 +114,10 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   const std::vector<Rule> rules = {
       {[&] { return emptyPath("--config-dir", o.configDir); }, "--config-dir needs a folder name"},
       {[&] { return emptyPath("--data-dir", o.dataDir); }, "--data-dir needs a folder name"},
+      {[&] { return o.renameProfile && LocalGameServices::CleanProfileName(o.profileName).empty(); },
+       "--profile-name needs at least one printable character"},
+      {[&] { return o.setProfilePicture && !o.profilePicture.empty() && !web::AllowedUrl(o.profilePicture); },
+       "--profile-picture takes an http or https address (or \"\" for none)"},
       {[&] { return emptyPath("--report", windowed.report); }, "--report needs a file name"},
       {[&] { return emptyPath("--screenshot", windowed.screenshot); }, "--screenshot needs a file name"},
       {[&] { return emptyPath("--record", p.record); }, "--record needs a file name"},
@@ -131,8 +144,8 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
        "--team-a, --team-b, --formation, --difficulty, --skip, --frames and --bot"},
       {[&] { return given("--replay") && (given("--screenshot") || given("--benchmark-frames")); },
        "--replay plays headless or in the window, not with --screenshot or --benchmark-frames"},
-      {[&] { return given("--replay") && given("--record") && p.replay == p.record; },
-       "--record and --replay name the same file"},
+      {[&] { return given("--replay") && given("--record"); },
+       "--record cannot be used with --replay (the recording is that file already)"},
       {[&] { return given("--lang") && !given("--screenshot"); },
        "--lang is for --screenshot (a person chooses the language in the menu)"},
       {[&] { return given("--menu") && p.headless; }, "--menu cannot be used with --headless"},

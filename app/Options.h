@@ -10,6 +10,11 @@ struct ProgramOptions {
   std::string configDir;
   std::string dataDir;
   bool adsOff = false;
+  // The local game profile: a new name, and the address of its picture ("" for none).
+  bool renameProfile = false;
+  std::string profileName;
+  bool setProfilePicture = false;
+  std::string profilePicture;
   MatchProgram program;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/services/LocalGameServices.h"
+#include "engine/services/WebDownload.h"
 #include "game/bot/WindowedMatch.h"
 #include "game/content/Teams.h"
 #include "game/frontend/MenuViews.h"
@@ -28,7 +29,16 @@ int main(int argc, char** argv) {
     if (windowed.lang >= 0) Prefs::SetInt("Lang", windowed.lang);
     if (windowed.menu) Prefs::SetInt("FTL", 1);  // the view asked for, not the first-run panel
   }
-  if (!options.dataDir.empty()) services::SetGames(std::make_unique<LocalGameServices>(options.dataDir));
+  {
+    auto local = std::make_unique<LocalGameServices>(options.dataDir);  // empty: the default folder
+    if (!windowed.screenshot.empty()) local->SetMemoryOnly(true);  // pictures store no profile either
+    if (options.renameProfile) local->SetProfileName(options.profileName);
+    if (options.setProfilePicture) local->SetPictureUrl(options.profilePicture);
+    services::SetGames(std::move(local));
+  }
   service_settings::SetAdsOffForRun(options.adsOff);
-  return RunMatchProgram(options.program, launched);
+  const int rc = RunMatchProgram(options.program, launched);
+  // Picture downloads were cancelled with their widgets; let their threads see it.
+  web::WaitIdleFor(3000);
+  return rc;
 }

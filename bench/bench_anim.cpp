@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "game/content/DribbleController.h"
 #include "game/content/FootballerController.h"
+#include "game/scenes/FootballerBuilder.h"
 
 namespace {
 
@@ -31,15 +32,12 @@ Match Build() {
     m.ball = s.CreateNode("Ball");
     m.ball->SetPosition({0, 0.11f, 0});
     for (int i = 0; i < 22; ++i) {
-      Node* root = s.CreateNode("Player" + std::to_string(i));
-      root->SetPosition({static_cast<float>(i % 6) * 8.0f - 20.0f, 0, static_cast<float>(i / 6) * 12.0f - 18.0f});
-      root->SetEulerAngles({0, static_cast<float>(i) * 37.0f, 0});
-      Node* body = s.CreateNode("Body", root);
-      s.CreateNode("Pickup", body);
-      Node* holder = s.CreateNode("BallHolder", body);
-      holder->SetLocalPosition({0, 0.11f, 0.45f});
+      const Vec3 at{static_cast<float>(i % 6) * 8.0f - 20.0f, 0, static_cast<float>(i / 6) * 12.0f - 18.0f};
+      const scenes::FootballerNodes f = scenes::BuildFootballerNodes(s, "Player" + std::to_string(i), at, 1);
+      f.root->SetEulerAngles({0, static_cast<float>(i) * 37.0f, 0});
+      Node* holder = f.holder;
       s.CreateNode("HeldBall", holder);
-      Node* model = s.CreateNode("Model", root);
+      Node* model = f.model;
       FootballerController::Settings settings;
       settings.goalkeeper = i == 0 || i == 11;
       m.characters.push_back(model->AddComponent<Animator>(std::make_unique<FootballerController>(settings)));

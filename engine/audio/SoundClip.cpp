@@ -24,14 +24,22 @@ SoundClip::SoundClip(std::string name, int channels, std::vector<float> samples,
   samples_.resize(samples_.size() - samples_.size() % static_cast<size_t>(channels_));
 }
 
+SoundClip SoundClip::Silence(std::string name, int channels, int frames, int sampleRate) {
+  SoundClip clip(std::move(name), channels, {}, sampleRate);
+  clip.silentFrames_ = std::max(0, frames);
+  return clip;
+}
+
 // The moved-from clip is empty and gets a new id, so a cache never serves it the old sound.
 SoundClip::SoundClip(SoundClip&& other) noexcept
     : name_(std::move(other.name_)),
       samples_(std::move(other.samples_)),
       channels_(other.channels_),
       sampleRate_(other.sampleRate_),
+      silentFrames_(other.silentFrames_),
       id_(other.id_) {
   other.samples_.clear();
+  other.silentFrames_ = 0;
   other.id_ = NextId();
 }
 
@@ -41,8 +49,10 @@ SoundClip& SoundClip::operator=(SoundClip&& other) noexcept {
   samples_ = std::move(other.samples_);
   channels_ = other.channels_;
   sampleRate_ = other.sampleRate_;
+  silentFrames_ = other.silentFrames_;
   id_ = other.id_;
   other.samples_.clear();
+  other.silentFrames_ = 0;
   other.id_ = NextId();
   return *this;
 }
@@ -51,6 +61,7 @@ float SoundClip::Sample(int frame, int channel) const {
   if (frame < 0 || frame >= FrameCount() || channel < 0 || channel >= channels_)
     throw std::out_of_range("SoundClip '" + name_ + "': no sample at frame " + std::to_string(frame) + ", channel " +
                             std::to_string(channel));
+  if (samples_.empty()) return 0.0f;  // a silence
   return samples_[static_cast<size_t>(frame) * static_cast<size_t>(channels_) + static_cast<size_t>(channel)];
 }
 
@@ -60,6 +71,7 @@ std::vector<float> SoundClip::Channel(int channel) const {
     return {};
   }
   std::vector<float> out(static_cast<size_t>(FrameCount()));
+  if (samples_.empty()) return out;  // a silence
   for (size_t i = 0; i < out.size(); ++i)
     out[i] = samples_[i * static_cast<size_t>(channels_) + static_cast<size_t>(channel)];
   return out;

@@ -12,6 +12,9 @@ class SoundClip {
   SoundClip() = default;
   // `samples` interleaved; `channels` 1 or 2 (anything else is taken as 1, with a log line).
   SoundClip(std::string name, int channels, std::vector<float> samples, int sampleRate = kSampleRate);
+  // Silence `frames` long that keeps no samples (Samples() is empty, Sample() reads 0), for a
+  // backend that only times its voices.
+  static SoundClip Silence(std::string name, int channels, int frames, int sampleRate = kSampleRate);
   SoundClip(const SoundClip& other) = default;  // same content, so the same cache key
   SoundClip& operator=(const SoundClip& other) = default;
   SoundClip(SoundClip&& other) noexcept;
@@ -20,9 +23,9 @@ class SoundClip {
   const std::string& Name() const { return name_; }
   int Channels() const { return channels_; }
   int SampleRate() const { return sampleRate_; }
-  int FrameCount() const { return static_cast<int>(samples_.size()) / channels_; }
+  int FrameCount() const { return samples_.empty() ? silentFrames_ : static_cast<int>(samples_.size()) / channels_; }
   float Duration() const { return static_cast<float>(FrameCount()) / static_cast<float>(sampleRate_); }
-  bool Empty() const { return samples_.empty(); }
+  bool Empty() const { return samples_.empty(); }  // no samples: nothing to play (a silence too)
   // One sample; throws std::out_of_range outside the clip.
   float Sample(int frame, int channel = 0) const;
   // Every sample, interleaved.
@@ -38,6 +41,7 @@ class SoundClip {
   std::vector<float> samples_;
   int channels_ = 1;
   int sampleRate_ = kSampleRate;
+  int silentFrames_ = 0;  // the length of a silence, which keeps no samples
   uint64_t id_ = NextId();
 };
 

@@ -180,6 +180,7 @@ void Prefs::Open(const std::string& folder) {
 
 void Prefs::Close() {
   values_.clear();
+  saved_.clear();
   folder_.clear();
   lastError_.clear();
   open_ = false;
@@ -214,6 +215,7 @@ void Prefs::Warn(const std::string& message) {
 
 void Prefs::Load() {
   values_.clear();
+  saved_.clear();
   stored_ = true;
   readOnly_ = false;
   lastError_.clear();
@@ -257,6 +259,7 @@ void Prefs::Load() {
     }
   }
   if (!bytes.empty() && first) damaged = true;
+  saved_ = values_;  // a damaged line holds nothing that can be read back
   if (!damaged) return;
   if (memoryOnly_) {
     Log::Debug("Preferences file " + path + " is damaged; kept " + std::to_string(good) +
@@ -280,6 +283,12 @@ void Prefs::Load() {
   else
     Log::Debug("Preferences file " + path + " was damaged; kept " + std::to_string(good) +
                " readable keys and wrote them back, but the damaged copy could not be kept (" + why + ")");
+}
+
+int32_t Prefs::StoredInt(const std::string& key, int32_t fallback) {
+  EnsureOpen();
+  auto it = saved_.find(key);
+  return it == saved_.end() ? fallback : it->second;
 }
 
 int32_t Prefs::GetInt(const std::string& key, int32_t fallback) {
@@ -346,5 +355,6 @@ bool Prefs::Save() {
     return false;
   }
   stored_ = true;
+  saved_ = values_;
   return true;
 }

@@ -24,6 +24,9 @@ class Prefs {
   static std::string FilePath();
 
   static int32_t GetInt(const std::string& key, int32_t fallback = 0);
+  // The value as the file holds it: the last one loaded or saved, which differs from
+  // GetInt after a failed save.
+  static int32_t StoredInt(const std::string& key, int32_t fallback = 0);
   static void SetInt(const std::string& key, int32_t value);
   // Sets several keys in one write: a kill or failure keeps all of them or none.
   static bool SetInts(const std::vector<std::pair<std::string, int32_t>>& values);
@@ -50,6 +53,7 @@ class Prefs {
   static void Load();
   static void Warn(const std::string& message);
   static inline std::map<std::string, int32_t> values_;
+  static inline std::map<std::string, int32_t> saved_;  // what the file holds
   static inline std::string folder_;
   static inline std::string lastError_;
   static inline bool open_ = false;

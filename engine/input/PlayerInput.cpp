@@ -369,6 +369,8 @@ void PlayerInput::Handle(const SDL_Event& e) {
       return;
     }
     case SDL_CONTROLLERDEVICEADDED: {
+      // A replay has no pads of its own to open: the recorded presses carry what they did.
+      if (replay_) return;
       if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
       SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
       if (!pad) {
@@ -632,8 +634,10 @@ Node* PlayerInput::Focused() {
   if (!f && !focusVisible_) return nullptr;
   const std::vector<Node*> all = Focusable();
   if (f && std::find(all.begin(), all.end(), f) != all.end()) return f;
-  // The focused button went (its view closed): the new view's first button takes it.
+  // The focused button went (its view closed): the new view's first button takes it,
+  // unless the mouse or a finger closed it (the pointer shows where it is itself).
   focus_ = nullptr;
+  if (lastDevice_ == Device::Pointer) focusVisible_ = false;
   if (!focusVisible_ || all.empty()) return nullptr;
   Node* pick = all.front();
   for (Node* n : all)

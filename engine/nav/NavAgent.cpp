@@ -122,13 +122,14 @@ bool NavAgent::RequestTarget(const Vec3& target) {
   const NavMesh* mesh = Mesh();
   Vec3 onMesh;
   dtPolyRef ref = 0;
-  if (!mesh->FindNearest(target, kNearDestinationExtents, onMesh, &ref) &&
+  if (!mesh->FindNearest(target, kNearDestinationExtents, onMesh, &ref, targetPoly_) &&
       !mesh->FindNearest(target, mesh->WholeMeshExtents(), onMesh, &ref)) {
     Log::Debug(Label() + ": no walkable point near the destination");
     hasPath_ = false;
     Stand();
     return false;
   }
+  targetPoly_ = ref;
   destination_ = {onMesh.x, mesh->SurfaceY(), onMesh.z};
   if (DistXZ(AgentPosition(), destination_) <= std::max(0.0f, stoppingDistance) + kArriveSlack) {
     hasPath_ = false;  // already there

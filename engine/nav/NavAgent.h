@@ -76,5 +76,6 @@ class NavAgent : public Component {
   bool standingAtRequest_ = false;  // the last request found the agent already there
   Vec3 destination_{0.0f};
   Vec3 requested_{0.0f};    // the last SetDestination argument, to skip repeated requests
+  unsigned targetPoly_ = 0;  // Detour's polygon of the last destination: where the next one is looked for first
   Vec3 lastWritten_{0.0f};  // node position the agent last wrote, to spot moves by other code
 };

@@ -1,8 +1,10 @@
 #include "engine/nav/NavMesh.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdarg>
@@ -240,6 +242,35 @@ bool NavMesh::FindNearest(const Vec3& pos, const Vec3& halfExtents, Vec3& out, d
   out = {nearest[0], nearest[1], nearest[2]};
   if (refOut) *refOut = ref;
   return true;
+}
+
+bool NavMesh::FindNearest(const Vec3& pos, const Vec3& halfExtents, Vec3& out, dtPolyRef* refOut,
+                          dtPolyRef hint) const {
+  // Detour's search takes the first polygon nearest the point; one that holds the point in
+  // its outline, within the climb of its surface, is at distance 0. Away from its edges no
+  // other polygon can touch the point, so it is the answer, at the height Detour would give.
+  constexpr float kEdgeMargin = 0.01f;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  const float p[3] = {pos.x, pos.y, pos.z};
+  if (hint && halfExtents.x > kEdgeMargin && halfExtents.z > kEdgeMargin &&
+      dtStatusSucceed(mesh_->getTileAndPolyByRef(hint, &tile, &poly)) &&
+      poly->getType() == DT_POLYTYPE_GROUND && (poly->flags & filter_.getIncludeFlags()) != 0 &&
+      (poly->flags & filter_.getExcludeFlags()) == 0) {
+    float verts[DT_VERTS_PER_POLYGON * 3], edgeDist[DT_VERTS_PER_POLYGON], edgeT[DT_VERTS_PER_POLYGON];
+    const int nv = poly->vertCount;
+    for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    float h = 0.0f;
+    if (dtDistancePtPolyEdgesSqr(p, verts, nv, edgeDist, edgeT) &&
+        *std::min_element(edgeDist, edgeDist + nv) > kEdgeMargin * kEdgeMargin &&
+        dtStatusSucceed(query_->getPolyHeight(hint, p, &h)) && std::abs(pos.y - h) <= tile->header->walkableClimb &&
+        std::abs(pos.y - h) <= halfExtents.y) {
+      out = {pos.x, h, pos.z};
+      if (refOut) *refOut = hint;
+      return true;
+    }
+  }
+  return FindNearest(pos, halfExtents, out, refOut);
 }
 
 bool NavMesh::SamplePosition(const Vec3& pos, float maxDist, Vec3& out) const {

@@ -75,6 +75,9 @@ class NavMesh {
   // Nearest point on the mesh inside the box `halfExtents` around `pos`, at Detour's own
   // (quantised) height; false if none.
   bool FindNearest(const Vec3& pos, const Vec3& halfExtents, Vec3& out, dtPolyRef* ref = nullptr) const;
+  // The same answer, sooner when `hint` (an earlier answer) holds the point well inside it:
+  // then no other polygon can be as near, and the search is skipped.
+  bool FindNearest(const Vec3& pos, const Vec3& halfExtents, Vec3& out, dtPolyRef* ref, dtPolyRef hint) const;
   // Nearest point on the mesh no farther than maxDist from `pos`.
   bool SamplePosition(const Vec3& pos, float maxDist, Vec3& out) const;
   // True when an agent can walk the straight segment from `from` to `to` on the mesh.

@@ -22,6 +22,17 @@ constexpr int kOwnerCollider = 1;
 constexpr int kOwnerBody = 2;
 // Half size of the broadphase's box; objects beyond it still work, only slower.
 constexpr btScalar kWorldExtent = 1000;
+// The broadphase's room: a match has about seventy objects (each handle costs about 100 bytes).
+constexpr unsigned short kMaxObjects = 4096;
+
+// Bullet's default pools hold 4096 contact manifolds and algorithms ahead (4 MB); a match
+// needs a few dozen, and beyond the pools Bullet takes memory from the heap as it goes.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
 
 // Calls OnTriggerEnter on each live component of `node`; a callback may disable,
 // re-parent or destroy anything, so every call re-checks.
@@ -43,7 +54,7 @@ class SweepAndPrune final : public btAxisSweep3 {
  public:
   SweepAndPrune()
       : btAxisSweep3(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                     btVector3(kWorldExtent, kWorldExtent, kWorldExtent), 16384, nullptr, true) {}
+                     btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxObjects, nullptr, true) {}
 
   // Bullet keeps a proxy's box only from its first move on; the box test needs it from the start.
   btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
@@ -99,7 +110,7 @@ void Physics::SetGravity(const Vec3& g) { World().SetGravity(g); }
 
 // ---- world ----
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       // Sweep and prune over the play area: most objects stay where they are, and the
       // characters' triggers move a little each step, so pairs change only where box

@@ -270,6 +270,156 @@ Mat4 LightViewProj() {
   const Vec3 up = std::abs(s.sunDir.y) > 0.99f ? Vec3(0, 0, 1) : math::kUp;
   return glm::orthoLH_NO(-r, r, -r, r, 1.0f, r * 4.0f) * glm::lookAtLH(eye, s.shadowCenter, up);
 }
+// ---- the steps of a frame ----
+
+// All of the frame's instances go up in one buffer.
+void UploadInstances(State& s) {
+  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+  const size_t bytes = s.instances.size() * sizeof(Instance);
+  if (bytes > s.instanceCapacity) {
+    s.instanceCapacity = std::max(bytes, s.instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), s.instances.data());
+}
+
+// Depth from the sun of every solid shadow caster; returns the light's view-projection.
+Mat4 ShadowPass(State& s, const RenderQuality& q) {
+  EnsureShadowMap(q.shadowSize);
+  const Mat4 lightVP = LightViewProj();
+  glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+  glViewport(0, 0, s.shadowSize, s.shadowSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glDisable(GL_CULL_FACE);
+  s.depth.Use();
+  s.depth.Set("uLightViewProj", lightVP);
+  for (const Item& it : s.items)
+    if (it.flags.castShadow && !it.mesh->lines && !it.flags.blend) DrawItem(it);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return lightVP;
+}
+
+// The lit shader's per-frame values: cameras, sun, sky, shadow filter.
+void UseLit(State& s, const RenderQuality& q, const Mat4& viewProj, const Mat4& lightVP, const Vec3& toSun) {
+  s.lit.Use();
+  s.lit.Set("uViewProj", viewProj);
+  s.lit.Set("uLightViewProj", lightVP);
+  s.lit.Set("uToSun", toSun);
+  s.lit.Set("uSunColor", s.sunColor);
+  s.lit.Set("uAmbient", s.ambient);
+  s.lit.Set("uSkyColor", s.zenith * 0.5f + s.horizon * 0.5f);
+  s.lit.Set("uGroundColor", Vec3(0.35f, 0.42f, 0.3f));
+  s.lit.Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
+  s.lit.Set("uTaps", q.shadowTaps);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, s.shadowTex);
+}
+
+// Draws the solid or the blended items, switching texture, lighting and culling only
+// when an item needs another than the one before it.
+struct LitPass {
+  State& s;
+  int unlit = 0;
+  bool cull = false;
+  GLuint bound = 0;
+
+  explicit LitPass(State& state) : s(state) {
+    s.lit.Set("uUnlit", 0);
+    s.lit.Set("uTextured", 0);
+    glDisable(GL_CULL_FACE);
+  }
+  void Draw(bool blended) {
+    for (const Item& it : s.items) {
+      if (it.flags.blend != blended) continue;
+      const GLuint tex = TextureId(it.flags.texture);
+      if (tex != bound) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glActiveTexture(GL_TEXTURE0);
+        if ((tex != 0) != (bound != 0)) s.lit.Set("uTextured", tex != 0 ? 1 : 0);
+        bound = tex;
+      }
+      if (it.flags.unlit != (unlit == 1)) {
+        unlit = it.flags.unlit ? 1 : 0;
+        s.lit.Set("uUnlit", unlit);
+      }
+      if (it.flags.cull != cull) {
+        cull = it.flags.cull;
+        if (cull)
+          glEnable(GL_CULL_FACE);
+        else
+          glDisable(GL_CULL_FACE);
+      }
+      DrawItem(it);
+    }
+  }
+};
+
+// The sky behind everything drawn so far (depth test on, depth writes off).
+void DrawSky(State& s, const Mat4& viewProj, const Vec3& toSun) {
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  s.sky.Use();
+  s.sky.Set("uInvViewProj", glm::inverse(viewProj));
+  s.sky.Set("uZenith", s.zenith);
+  s.sky.Set("uHorizon", s.horizon);
+  s.sky.Set("uGround", s.ground);
+  s.sky.Set("uToSun", toSun);
+  glBindVertexArray(s.skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+// Solids, then the sky, then the blended items over both, into the multisampled (or
+// scaled) target when there is one. Returns whether there is.
+bool ScenePass(State& s, const RenderQuality& q, const Mat4& lightVP, int w, int h, int samples) {
+  const bool haveTarget = s.scene.Ensure(w, h, samples);
+  glBindFramebuffer(GL_FRAMEBUFFER, haveTarget ? s.scene.fbo : 0);
+  glViewport(0, 0, haveTarget ? w : s.width, haveTarget ? h : s.height);
+  glClearColor(s.horizon.r, s.horizon.g, s.horizon.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const Mat4 viewProj = s.view.projection * s.view.view;
+  const Vec3 toSun = -s.sunDir;
+
+  UseLit(s, q, viewProj, lightVP, toSun);
+  LitPass pass(s);
+  pass.Draw(false);
+  DrawSky(s, viewProj, toSun);
+  s.lit.Use();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  pass.Draw(true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+  return haveTarget;
+}
+
+// Into the window. A multisampled target can only be resolved at its own size, so a
+// scaled one goes through a plain target first.
+void Resolve(State& s, int w, int h, int samples) {
+  GLuint src = s.scene.fbo;
+  if (samples > 0 && (w != s.width || h != s.height) && s.resolve.Ensure(w, h, 0)) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolve.fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    src = s.resolve.fbo;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
+                    w == s.width && h == s.height ? GL_NEAREST : GL_LINEAR);
+}
 }  // namespace
 
 Mat4 PerspectiveProjection(float fovYDegrees, float aspect, float nearZ, float farZ) {
@@ -427,127 +577,9 @@ void Renderer::EndFrame() {
   const int h = std::max(1, static_cast<int>(static_cast<float>(s.height) * q.renderScale + 0.5f));
   s.stats = {static_cast<int>(s.items.size()), static_cast<int>(s.instances.size())};
 
-  // All of the frame's instances go up in one buffer.
-  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-  const size_t bytes = s.instances.size() * sizeof(Instance);
-  if (bytes > s.instanceCapacity) {
-    s.instanceCapacity = std::max(bytes, s.instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr, GL_STREAM_DRAW);
-  }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), s.instances.data());
-
-  // Shadow pass.
-  EnsureShadowMap(q.shadowSize);
-  const Mat4 lightVP = LightViewProj();
-  glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-  glViewport(0, 0, s.shadowSize, s.shadowSize);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_BLEND);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.0f);
-  glDisable(GL_CULL_FACE);
-  s.depth.Use();
-  s.depth.Set("uLightViewProj", lightVP);
-  for (const Item& it : s.items)
-    if (it.flags.castShadow && !it.mesh->lines && !it.flags.blend) DrawItem(it);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-
-  // Scene pass into the multisampled (or scaled) target.
-  const bool haveTarget = s.scene.Ensure(w, h, samples);
-  glBindFramebuffer(GL_FRAMEBUFFER, haveTarget ? s.scene.fbo : 0);
-  glViewport(0, 0, haveTarget ? w : s.width, haveTarget ? h : s.height);
-  glClearColor(s.horizon.r, s.horizon.g, s.horizon.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const Mat4 viewProj = s.view.projection * s.view.view;
-  const Vec3 toSun = -s.sunDir;
-
-
-  s.lit.Use();
-  s.lit.Set("uViewProj", viewProj);
-  s.lit.Set("uLightViewProj", lightVP);
-  s.lit.Set("uToSun", toSun);
-  s.lit.Set("uSunColor", s.sunColor);
-  s.lit.Set("uAmbient", s.ambient);
-  s.lit.Set("uSkyColor", s.zenith * 0.5f + s.horizon * 0.5f);
-  s.lit.Set("uGroundColor", Vec3(0.35f, 0.42f, 0.3f));
-  s.lit.Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
-  s.lit.Set("uTaps", q.shadowTaps);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, s.shadowTex);
-  int unlit = -1;
-  bool cull = false;
-  s.lit.Set("uUnlit", 0);
-  unlit = 0;
-  s.lit.Set("uTextured", 0);
-  GLuint bound = 0;
-  glDisable(GL_CULL_FACE);
-  auto pass = [&](bool blended) {
-    for (const Item& it : s.items) {
-      if (it.flags.blend != blended) continue;
-      const GLuint tex = TextureId(it.flags.texture);
-      if (tex != bound) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glActiveTexture(GL_TEXTURE0);
-        if ((tex != 0) != (bound != 0)) s.lit.Set("uTextured", tex != 0 ? 1 : 0);
-        bound = tex;
-      }
-      if (it.flags.unlit != (unlit == 1)) {
-        unlit = it.flags.unlit ? 1 : 0;
-        s.lit.Set("uUnlit", unlit);
-      }
-      if (it.flags.cull != cull) {
-        cull = it.flags.cull;
-        if (cull)
-          glEnable(GL_CULL_FACE);
-        else
-          glDisable(GL_CULL_FACE);
-      }
-      DrawItem(it);
-    }
-  };
-  pass(false);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  s.sky.Use();
-  s.sky.Set("uInvViewProj", glm::inverse(viewProj));
-  s.sky.Set("uZenith", s.zenith);
-  s.sky.Set("uHorizon", s.horizon);
-  s.sky.Set("uGround", s.ground);
-  s.sky.Set("uToSun", toSun);
-  glBindVertexArray(s.skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthMask(GL_TRUE);
-  s.lit.Use();
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  pass(true);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(0);
-
-  // Resolve into the window. A multisampled target can only be resolved at its own size,
-  // so a scaled one goes through a plain target first.
-  if (haveTarget) {
-    GLuint src = s.scene.fbo;
-    if (samples > 0 && (w != s.width || h != s.height) && s.resolve.Ensure(w, h, 0)) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolve.fbo);
-      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      src = s.resolve.fbo;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
-                      w == s.width && h == s.height ? GL_NEAREST : GL_LINEAR);
-  }
+  UploadInstances(s);
+  const Mat4 lightVP = ShadowPass(s, q);
+  if (ScenePass(s, q, lightVP, w, h, samples)) Resolve(s, w, h, samples);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, s.width, s.height);
 }

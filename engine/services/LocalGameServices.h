@@ -31,6 +31,9 @@ class LocalGameServices final : public GameServicesClient {
 
   // $ELEVENS_DATA_DIR, else $XDG_DATA_HOME/elevens, else $HOME/.local/share/elevens.
   static std::string DefaultFolder();
+  // A profile name as it is kept: control characters dropped, spaces trimmed, at most 32
+  // bytes cut at a character's boundary. Empty when nothing printable is left.
+  static std::string CleanProfileName(const std::string& name);
   // The user's account name, or "Player" when it cannot be found.
   static std::string AccountName();
   std::string FilePath() const;
@@ -43,6 +46,8 @@ class LocalGameServices final : public GameServicesClient {
   const std::string& PictureUrl() const { return pictureUrl_; }
   void SetPictureUrl(const std::string& url);
   void SignOut() { signedIn_ = false; }
+  // Changes stay in memory and the file is left as it is (pictures and demonstrations).
+  void SetMemoryOnly(bool on) { memoryOnly_ = on; }
 
   // Best scores of every profile on one leaderboard, best first (ties by name).
   std::vector<Entry> Leaderboard(const std::string& leaderboardId) const;
@@ -81,4 +86,5 @@ class LocalGameServices final : public GameServicesClient {
   bool debug_ = false;
   bool signedIn_ = false;
   bool loaded_ = false;
+  bool memoryOnly_ = false;
 };

@@ -32,8 +32,9 @@
 #include "game/scenes/GameScenes.h"
 
 namespace {
+// As the preference file holds them: after a failed save the report shows what was kept.
 std::array<int, 3> Counters() {
-  return {Prefs::GetInt("WinCount"), Prefs::GetInt("LossCount"), Prefs::GetInt("TotalGoal")};
+  return {Prefs::StoredInt("WinCount"), Prefs::StoredInt("LossCount"), Prefs::StoredInt("TotalGoal")};
 }
 
 std::string Describe(const ControlManager* cm, const GameBasicInfo* hub) {
@@ -129,7 +130,7 @@ MatchRun::MatchRun(const MatchOptions& o, bool withBot)
     t.Set("skip", o.pressSkip ? "1" : "0");
     // The level this match is played at (the run's choice or the stored one).
     t.Set("difficulty", difficulty::Name(difficulty::Current()));
-    t.Set("player", o.replay ? "replay" : withBot ? "bot" : "person");
+    t.Set("player", withBot ? "bot" : "person");
     // The screen the controls map pointers on, for a replay without this window.
     const Vec2 screen = PlayerInput::Get().ScreenSize();
     t.Add(0, 'w', "size " + std::to_string(static_cast<int>(screen.x)) + " " + std::to_string(static_cast<int>(screen.y)));

@@ -12,10 +12,12 @@
 #include "game/match/ControlManager.h"
 #include "game/model/Match.h"
 #include "game/model/MatchLayout.h"
+#include "game/services/ServiceScreens.h"
 
 namespace {
 constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
-constexpr float kShootFrom = 80.0f;
+// A person shoots from well outside the box when the way to goal is crowded.
+constexpr float kShootFrom = 110.0f;
 constexpr float kChaseFrom = 22.0f;
 
 Vec3 Flat(Vec3 v) {
@@ -119,6 +121,9 @@ void InputBot::OnUpdate() {
     if (!hold_.named.empty()) bot_actions::ReleaseNamed(hold_.named);
     hold_ = {};
   }
+
+  // The advertisement card: closed as soon as it lets itself be, as a person would.
+  if (ServiceScreens* screens = ServiceScreens::Instance(); screens && screens->CloseAllowed()) screens->CloseCard();
 
   if (Visible(cm_->HalftimeObj)) {
     bot_actions::ClearStick(stick_);

@@ -14,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/OutputFile.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputTape.h"
 #include "engine/input/PlayerInput.h"
@@ -29,6 +30,7 @@
 #include "game/icon/AppIcon.h"
 #include "game/localization/FirstRunLanguage.h"
 #include "game/match/ControlManager.h"
+#include "game/services/ServiceScreens.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -143,7 +145,11 @@ int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
     if (UIManager* ui = MenuManager()) menuviews::Open(w.menuView, *ui);
   }
   Window::RunLoop(Application::kFrameTime, [&] {
+    const int scene = Scenes::ActiveIndex();
+    const auto start = Clock::now();
     Application::Simulate(Application::kFrameTime);
+    if (Scenes::ActiveIndex() != scene)
+      Log::Debug("Scene " + std::to_string(Scenes::ActiveIndex()) + " loaded in " + std::to_string(Seconds(start)) + " s");
     if (first) {
       first = false;
       Log::Debug("First menu frame after " + std::to_string(Seconds(launched)) + " s");
@@ -284,6 +290,9 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
     auto menuView = std::make_unique<MenuView>();
     Application::Shutdown();
     AnimationSystem::SetPosesNeeded(true);
+    // The services' own screens (advertisement card, banner, leaderboard, achievements)
+    // exist only where they can be seen and closed.
+    Node::Create("ServiceScreens")->AddComponent<ServiceScreens>();
     if (w.menu) {
       if (!offline) first_run::ChooseLanguage(system_locale::PreferredLanguages());
       StartMenu();

@@ -69,6 +69,7 @@ void MenuView::DrawFootballer(const Mat4& placement, const std::vector<Mat4>& bo
   if (!kit.texture) return;
   // Each footballer may wear another kit: its textured parts go out now.
   DrawFlags f;
+  f.castShadow = false;  // software GL: a shadow pass costs more than it shows here
   f.texture = kit.texture;
   const std::pair<const Mesh*, std::vector<Instance>*> lists[] = {
       {&torso_, &kit_.torso}, {&sleeve_, &kit_.sleeves}, {&shorts_, &kit_.shorts}};
@@ -154,6 +155,6 @@ void MenuView::Render() {
       DrawFootballer(m, anim->ModelMatrices(), board->material);
     }
   }
-  if (!plain_.empty()) Renderer::Draw(box_, plain_.data(), static_cast<int>(plain_.size()));
+  if (!plain_.empty()) Renderer::Draw(box_, plain_.data(), static_cast<int>(plain_.size()), {false, true, false, false});
   Renderer::EndFrame();
 }

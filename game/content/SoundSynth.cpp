@@ -288,6 +288,21 @@ GameSounds GameSounds::Make(uint64_t seed) {
                     SoundSynth::PostClang(SeedFor(seed, 10))};
 }
 
+GameSounds GameSounds::Silent() {
+  // Each recipe's name, channels and length (a crowd loop folds its half-second fade into its start).
+  const auto mono = [](const char* name, float seconds) { return SoundClip::Silence(name, 1, Frames(seconds)); };
+  const auto loop = [](const char* name, float seconds) {
+    const int made = Frames(seconds + 0.5f);
+    return SoundClip::Silence(name, 2, made - std::min(Frames(0.5f), made / 2));
+  };
+  return GameSounds{mono("kickoff_whistle", 1.2f), mono("stoppage_whistle", 0.35f),
+                    loop("crowd", 12.0f),
+                    mono("shot", 0.25f),
+                    SoundClip::Silence("goal_roar", 2, Frames(3.0f)),
+                    loop("crowd_murmur", 17.3f), loop("crowd_excited", 9.1f), mono("pass", 0.16f),
+                    mono("shot_strike", 0.3f), mono("tackle", 0.35f), mono("post", 1.2f)};
+}
+
 std::array<const SoundClip*, 5> GameSounds::ByIndex() const {
   return {&kickOffWhistle, &stoppageWhistle, &crowdBed, &shotThump, &goalRoar};
 }

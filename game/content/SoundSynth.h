@@ -49,6 +49,9 @@ struct GameSounds {
   SoundClip postClang;
 
   static GameSounds Make(uint64_t seed = kDefaultSeed);
+  // The same clips in silence (names, channels and lengths as Make's), for a backend that
+  // plays nothing and only times its voices: making the real ones is most of a headless start.
+  static GameSounds Silent();
   // In the order SoundManager addresses its clips: 0 kick-off whistle, 1 stoppage whistle,
   // 2 crowd bed (never played by index), 3 shot, 4 goal roar.
   std::array<const SoundClip*, 5> ByIndex() const;

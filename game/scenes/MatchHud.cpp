@@ -119,17 +119,10 @@ Vec4 Kit(const std::string& teamName, int fallback) {
   const Vec3 c = teams::kTeams[static_cast<size_t>(i)].shirt;
   return {c, 1.0f};
 }
-}  // namespace
 
-void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScript*, 11>& teamA) {
-  ControlManager* c = &cm;
-  Node* canvas = scene.CreateNode("Canvas");
-  canvas->AddComponent<Canvas>();
-  Fill(canvas);
-  const GameManager* gm = GameManager::Instance();
-  const std::string nameA = gm ? gm->TeamAName : std::string(teams::kTeams[teams::kDefaultA].name);
-  const std::string nameB = gm ? gm->TeamBName : std::string(teams::kTeams[teams::kDefaultB].name);
-
+// The pieces of the match display, each a group of widgets on the 1920x1080 canvas,
+// built in this order (which is also the drawing order).
+void BuildRadar(Scene& scene, Node* canvas, const std::string& nameA, const std::string& nameB) {
   // Radar of the whole pitch, top left: both teams in their kit colours, the ball, and a
   // ring round the current footballer.
   Node* radar = scene.CreateNode("Radar", canvas);
@@ -143,6 +136,15 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   for (int i = 0; i < match::kPlayersPerTeam; ++i) map->Add("TeamB_" + std::to_string(i), kitB, 14.0f);
   map->Add("Ball", {1.0f, 1.0f, 1.0f, 1.0f}, 9.0f);
   map->Add("CurrentPlayerIndicator", {1.0f, 0.95f, 0.2f, 1.0f}, 26.0f, true);
+}
+
+struct ScoreLabels {
+  Text* you = nullptr;
+  Text* them = nullptr;
+};
+
+ScoreLabels BuildScoreboard(Scene& scene, Node* canvas, ControlManager& cm, const std::string& nameA,
+                            const std::string& nameB) {
   // The score bar behind the clock and the scores.
   Node* bar = scene.CreateNode("ScoreBar", canvas);
   Place(bar, kTop, {0.0f, 18.0f}, {560.0f, 72.0f});
@@ -189,7 +191,11 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
     themLabel->align = Text::Align::Left;
     themLabel->color = {0.8f, 0.9f, 1.0f, 1.0f};
   }
+  return {youLabel, themLabel};
+}
 
+void BuildMatchButtons(Scene& scene, Node* canvas, ControlManager& cm) {
+  ControlManager* c = &cm;
   // The six in-match buttons and the pause button.
   cm.shootButton_obj = HoldButton(scene, "ShootButton", canvas, [c] { c->KickHold(); }, [c] { c->kick(); });
   cm.Sprintbutton_obj =
@@ -209,7 +215,9 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   RoundButton(cm.throwInButton_Obj, art::Icon::ThrowIn, {-620.0f, -330.0f}, 180.0f);
   Place(pause, kTopRight, {-30.0f, 24.0f}, {110.0f, 110.0f})->pivot = {1.0f, 0.0f};
   Paint(pause, Vec4(1.0f), &art::ButtonIcon(art::Icon::Pause));
+}
 
+Node* BuildStrikeGauge(Scene& scene, Node* canvas, const std::array<PlayerScript*, 11>& teamA) {
   // One strike gauge, shown by whichever footballer prepares a strike.
   Node* gauge = scene.CreateNode("PowerSlider", canvas);
   auto* slider = gauge->AddComponent<Slider>();
@@ -217,7 +225,11 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   gauge->SetActive(false);
   Place(gauge, kBottomRight, {-390.0f, -560.0f}, {300.0f, 30.0f})->pivot = kCentre;
   for (PlayerScript* p : teamA) p->powerSlider = slider;
+  return gauge;
+}
 
+Text* BuildCinemaView(Scene& scene, Node* canvas, ControlManager& cm) {
+  ControlManager* c = &cm;
   // Cinematic view with its skip button, and the flash that starts a skip.
   cm.cinemaView = scene.CreateNode("CinemaView", canvas);
   Node* skip = ClickButton(scene, "SkipButton", cm.cinemaView, [c] { c->SkipButton(); });
@@ -242,7 +254,11 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   cm.FlashObj->SetActive(false);
   Fill(cm.FlashObj);
   Paint(cm.FlashObj, {1.0f, 1.0f, 1.0f, 0.75f});
+  return skipLabel;
+}
 
+Text* BuildPausePanel(Scene& scene, Node* canvas, ControlManager& cm) {
+  ControlManager* c = &cm;
   // Pause panel.
   cm.pausePanelObj = scene.CreateNode("PausePanel", canvas);
   Node* resume = ClickButton(scene, "ResumeButton", cm.pausePanelObj, [c] { c->ResumeButton(); });
@@ -261,7 +277,16 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
     LabelFill(t);
     t->fontSize = 44.0f;
   }
+  return resumeLabel;
+}
 
+struct HalftimeLabels {
+  Text* half = nullptr;
+  Text* start = nullptr;
+};
+
+HalftimeLabels BuildHalftimePanel(Scene& scene, Node* canvas, ControlManager& cm) {
+  ControlManager* c = &cm;
   // Half-time panel.
   cm.HalftimeObj = scene.CreateNode("HalftimePanel", canvas);
   Text* halfLabel = Label(scene, "HalfTimeLabel", cm.HalftimeObj, "HALF-TIME", 48.0f);
@@ -275,7 +300,16 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   PanelButton(cont, {0.0f, 90.0f}, {480.0f, 120.0f}, {0.10f, 0.60f, 0.25f, 0.95f});
   LabelFill(startLabel);
   startLabel->fontSize = 48.0f;
+  return {halfLabel, startLabel};
+}
 
+struct ResultFigures {
+  Text* score = nullptr;
+  std::vector<Text*> statRows;
+};
+
+ResultFigures BuildResultPage(Scene& scene, Node* canvas, ControlManager& cm) {
+  ControlManager* c = &cm;
   // Result page: the result word, the final score, the picture beside the match's figures.
   cm.ResultPAge = scene.CreateNode("ResultPage", canvas);
   cm.ResultText = Label(scene, "ResultText", cm.ResultPAge, "", 84.0f);
@@ -318,13 +352,19 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   cm.winSprite = &art::WinPicture();
   cm.lossSprite = &art::LossPicture();
   cm.TieSprite = &art::TiePicture();
+  return {finalScore, statRows};
+}
 
+void BuildAdsPanel(Scene& scene, Node* canvas, ControlManager& cm) {
   cm.AdsPanel = scene.CreateNode("AdsPanel", canvas);
   cm.AdsPanel->SetActive(false);
   Place(cm.AdsPanel, kCentre, {0.0f, 0.0f}, {900.0f, 220.0f})->blocksPointer = true;
   Paint(cm.AdsPanel, {0.05f, 0.05f, 0.08f, 0.95f});
   LabelFill(Label(scene, "AdsLabel", cm.AdsPanel, "ADVERTISEMENT", 44.0f));
+}
 
+void BuildFeedback(Scene& scene, Node* canvas, ControlManager& cm, Node* gauge, const ResultFigures& result) {
+  ControlManager* c = &cm;
   // The goal banner, the restart prompt and the rest of what the match tells the player.
   Node* banner = scene.CreateNode("GoalBanner", canvas);
   Place(banner, kCentre, {0.0f, -200.0f}, {4000.0f, 230.0f});
@@ -347,18 +387,40 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   feedback->prompt = prompt;
   feedback->promptText = promptText;
   feedback->gauge = gauge;
-  feedback->resultScore = finalScore;
-  feedback->statRows = statRows;
+  feedback->resultScore = result.score;
+  feedback->statRows = result.statRows;
   for (Node* b : {cm.shootButton_obj, cm.passbutton_obj, cm.Sprintbutton_obj, cm.SelectButton_obj, cm.chaseButton_Obj,
                   cm.throwInButton_Obj})
     feedback->touchButtons.push_back(b->GetComponent<Image>());
+}
+
+}  // namespace
+
+void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScript*, 11>& teamA) {
+  Node* canvas = scene.CreateNode("Canvas");
+  canvas->AddComponent<Canvas>();
+  Fill(canvas);
+  const GameManager* gm = GameManager::Instance();
+  const std::string nameA = gm ? gm->TeamAName : std::string(teams::kTeams[teams::kDefaultA].name);
+  const std::string nameB = gm ? gm->TeamBName : std::string(teams::kTeams[teams::kDefaultB].name);
+
+  BuildRadar(scene, canvas, nameA, nameB);
+  const ScoreLabels score = BuildScoreboard(scene, canvas, cm, nameA, nameB);
+  BuildMatchButtons(scene, canvas, cm);
+  Node* gauge = BuildStrikeGauge(scene, canvas, teamA);
+  Text* skipLabel = BuildCinemaView(scene, canvas, cm);
+  Text* resumeLabel = BuildPausePanel(scene, canvas, cm);
+  const HalftimeLabels halftime = BuildHalftimePanel(scene, canvas, cm);
+  const ResultFigures result = BuildResultPage(scene, canvas, cm);
+  BuildAdsPanel(scene, canvas, cm);
+  BuildFeedback(scene, canvas, cm, gauge, result);
 
   // The marker drawn under the current footballer: a world object, not a widget.
   cm.currplayerIndi = scene.CreateNode("CurrentPlayerIndicator");
   cm.josttick_obj = Node::Find("Floating Joystick");
 
   // Words 6 to 11 of the word table, in order.
-  cm.languagetoconvert = {youLabel, themLabel, startLabel, halfLabel, skipLabel, resumeLabel};
+  cm.languagetoconvert = {score.you, score.them, halftime.start, halftime.half, skipLabel, resumeLabel};
   const auto& fonts = art::LanguageFonts();
   cm.fonts.assign(fonts.begin(), fonts.end());
   cm.MatchLength = 5400.0f;

@@ -1,41 +1,33 @@
 // The match scene: pitch, goals, ball, 22 footballers, two groups of formation markers,
 // the hub with its scene values, the camera, sounds and effects.
+#include <array>
 #include <memory>
 #include <string>
 
-#include "engine/anim/Animator.h"
+#include "engine/audio/Sound.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/ball/BallMaterial.h"
-#include "game/ball/DirectionSCript.h"
 #include "game/ball/EffectManager.h"
 #include "game/ball/FootBallScript.h"
 #include "game/ball/SelfDestroyer.h"
 #include "game/ball/SoundManager.h"
-#include "game/content/DribbleController.h"
-#include "game/content/FootballerController.h"
-#include "game/content/FootballerSkeleton.h"
 #include "game/content/SoundSynth.h"
 #include "game/match/Camera_Script.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/match/GameManager.h"
-#include "game/model/Difficulty.h"
 #include "game/model/Match.h"
 #include "game/model/MatchLayout.h"
-#include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerFollowFootball.h"
-#include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/FootballerBuilder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MatchAudio.h"
 #include "game/scenes/MatchHud.h"
@@ -45,7 +37,13 @@ namespace scenes {
 namespace {
 
 // Sounds are made once per run and shared by every match.
+// A backend that plays nothing (headless, captures) only times its voices: silence of the
+// same lengths does, and is much quicker to make.
 const GameSounds& MatchSounds() {
+  if (Sound::Kind() == Sound::Backend::Silent) {
+    static const GameSounds silent = GameSounds::Silent();
+    return silent;
+  }
   static const GameSounds sounds = GameSounds::Make();
   return sounds;
 }
@@ -95,87 +93,8 @@ Node* BuildGoal(Scene& s, float sz, const char* mouthName) {
   return goal;
 }
 
-PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int side) {
-  const bool keeper = id == match::kGoalkeeperId;
-  Node* root = s.CreateNode((team == match::kTeamA ? "TeamA_" : "TeamB_") + std::to_string(id));
-  root->SetPosition(at);
-  root->SetRotation(math::LookRotation(Vec3(0, 0, side == 0 ? -1.0f : 1.0f)));
-
-  // First child: the rig, whose second child holds the carried ball.
-  Node* rig = s.CreateNode("Rig", root);
-  s.CreateNode("Feet", rig);
-  Node* holder = s.CreateNode("BallHolder", rig);
-  holder->SetLocalPosition({0.0f, layout::kBallRestHeight, 1.9f});
-  holder->AddComponent<Animator>()->SetController(std::make_unique<DribbleController>());
-
-  // Second child: the character model, twice the skeleton's size (a footballer is 4 tall).
-  Node* model = s.CreateNode("Model", root);
-  model->SetLocalScale(Vec3(2.0f));
-  auto* anim = model->AddComponent<Animator>();
-  anim->SetSkeleton(&humanoid::FootballerSkeleton());
-  FootballerController::Settings fs;
-  fs.runSpeed = 10.0f;
-  fs.sprintSpeed = 16.0f;
-  fs.goalkeeper = keeper;
-  anim->SetController(std::make_unique<FootballerController>(fs));
-  model->AddComponent<PlayerLookAt>();
-
-  Node* pickup = s.CreateNode("Pickup", root);
-  auto* zone = pickup->AddComponent<SphereCollider>();
-  zone->isTrigger = true;
-  zone->radius = 2.2f;
-  zone->center = {0.0f, 1.0f, 1.8f};
-  pickup->AddComponent<PlayerChildScript>();
-
-  Node* hand = s.CreateNode("Hand", root);
-  hand->SetLocalPosition({0.0f, 4.4f, 0.4f});
-  Node* aim = s.CreateNode("DefaultLookTarget", root);
-  aim->SetLocalPosition({0.0f, 0.0f, 40.0f});
-
-  // The body: a trigger on the root, so the ball can tell who touched it.
-  auto* body = root->AddComponent<CapsuleCollider>();
-  body->isTrigger = true;
-  body->radius = 1.0f;
-  body->height = 4.0f;
-  body->center = {0.0f, 2.0f, 0.0f};
-  auto* cc = root->AddComponent<CharacterController>();
-  cc->radius = 1.0f;
-  cc->height = 4.0f;
-  cc->center = {0.0f, 2.0f, 0.0f};
-  auto* agent = root->AddComponent<NavAgent>();
-  agent->radius = 1.0f;
-  agent->height = 4.0f;
-  agent->speed = 10.0f;
-  agent->acceleration = 40.0f;
-  agent->angularSpeed = 540.0f;
-  // Close enough that a restart taker ends up within 1 of its spot.
-  agent->stoppingDistance = 0.3f;
-  auto* dir = root->AddComponent<DirectionSCript>();
-  dir->defaultlooktarget = aim;
-
-  auto* p = root->AddComponent<PlayerScript>();
-  p->Team = team;
-  p->playeID = id;
-  p->FinalMoveSpeed = 10.0f;
-  p->FinalRunSpeed = 16.0f;
-  if (team == match::kTeamB) {
-    // The computer's side plays at the chosen difficulty.
-    const difficulty::Scales k = difficulty::ScalesOf(difficulty::Current());
-    p->FinalMoveSpeed *= k.speed;
-    p->FinalRunSpeed *= k.speed;
-    p->runningDifficulty *= k.speed;
-    p->reactionScale = k.delay;
-    p->shootRangeScale = k.shootRange;
-    agent->speed *= k.speed;
-  }
-  p->myHand = hand;
-  return p;
-}
-}  // namespace
-
-void BuildMatch(Scene& scene) {
-  BuildNavigation();
-
+// The hub with this scene's values: team A kicks off, playing toward -z.
+GameBasicInfo* BuildHub(Scene& scene) {
   Node* hubNode = scene.CreateNode("GameBasicInfo");
   auto* hub = hubNode->AddComponent<GameBasicInfo>();
   hub->audioSource = hubNode->AddComponent<SoundSource>();
@@ -186,10 +105,14 @@ void BuildMatch(Scene& scene) {
   hub->curr_formation_oppo = 2;
   hub->firstTouchPos = layout::kFirstTouch;
   hub->recieveFirstTouch = layout::kReceiveFirstTouch;
+  return hub;
+}
 
-  // Pitch ground: its top face is the playing surface at y = 0.
+// Ground, boards and both goals, with the two points the markers measure from.
+void BuildPitch(Scene& scene, GameBasicInfo& hub) {
+  // Its top face is the playing surface at y = 0.
   Box(scene, "Pitch", nullptr, {0.0f, -1.0f, 0.0f}, {400.0f, 2.0f, 520.0f});
-  // Boards around the pitch keep a ball that leaves it inside the walkable area, so every
+  // The boards keep a ball that leaves the pitch inside the walkable area, so every
   // restart spot can be reached by its taker.
   Node* boards = scene.CreateNode("Boards");
   {
@@ -207,36 +130,45 @@ void BuildMatch(Scene& scene) {
   goalA->SetPosition({0.0f, 0.0f, layout::kGoalPostZ});
   Node* goalB = scene.CreateNode("GoalPostB");
   goalB->SetPosition({0.0f, 0.0f, -layout::kGoalPostZ});
-  hub->goalpostA = goalA;
-  hub->goalpostB = goalB;
+  hub.goalpostA = goalA;
+  hub.goalpostB = goalB;
+}
 
-  // Sounds and effects.
+struct SoundsAndEffects {
+  SoundManager* sound = nullptr;
+  EffectManager* effects = nullptr;
+};
+
+// The ball's sound manager, the crowd, the match's own sounds and the goal effect.
+// Levels leave the mix headroom: a goal's roar and whistle over the whole crowd stay
+// below full scale.
+SoundsAndEffects BuildSoundsAndEffects(Scene& scene) {
+  const GameSounds& clips = MatchSounds();
   Node* soundNode = scene.CreateNode("SoundManager");
   auto* sound = soundNode->AddComponent<SoundManager>();
   sound->audiosource = soundNode->AddComponent<SoundSource>();
-  for (const SoundClip* c : MatchSounds().ByIndex()) sound->audioclip.push_back(c);
+  for (const SoundClip* c : clips.ByIndex()) sound->audioclip.push_back(c);
   Node* crowd = scene.CreateNode("Crowd");
   auto* crowdSource = crowd->AddComponent<SoundSource>();
-  crowdSource->clip = &MatchSounds().crowdBed;
+  crowdSource->clip = &clips.crowdBed;
   crowdSource->loop = true;
   crowdSource->volume = 0.35f;
   crowd->AddComponent<CrowdBed>();
-  // Levels leave the mix headroom: a goal's roar and whistle over the whole crowd stay
-  // below full scale.
   sound->audiosource->volume = 0.5f;
+
   auto* audio = scene.CreateNode("MatchAudio")->AddComponent<MatchAudio>();
   audio->effects = audio->GetNode()->AddComponent<SoundSource>();
   audio->effects->volume = 0.55f;
   audio->murmur = scene.CreateNode("CrowdMurmur", crowd)->AddComponent<SoundSource>();
-  audio->murmur->clip = &MatchSounds().crowdMurmur;
+  audio->murmur->clip = &clips.crowdMurmur;
   audio->murmur->volume = 0.25f;
   audio->excited = scene.CreateNode("CrowdExcited", crowd)->AddComponent<SoundSource>();
-  audio->excited->clip = &MatchSounds().crowdExcited;
+  audio->excited->clip = &clips.crowdExcited;
   audio->excitedMax = 0.35f;
-  audio->passClip = &MatchSounds().passKnock;
-  audio->shotClip = &MatchSounds().shotStrike;
-  audio->tackleClip = &MatchSounds().tackleScuff;
-  audio->postClip = &MatchSounds().postClang;
+  audio->passClip = &clips.passKnock;
+  audio->shotClip = &clips.shotStrike;
+  audio->tackleClip = &clips.tackleScuff;
+  audio->postClip = &clips.postClang;
 
   Node* effectTemplate = scene.CreateNode("GoalEffect");
   effectTemplate->AddComponent<SelfDestroyer>()->dietimer = 3.0f;
@@ -244,8 +176,11 @@ void BuildMatch(Scene& scene) {
   auto* effects = scene.CreateNode("EffectManager")->AddComponent<EffectManager>();
   effects->GoalEffect = effectTemplate;
   effects->GoalEffectCount = 2;
+  return {sound, effects};
+}
 
-  // The ball.
+// The ball on the centre spot.
+FootBallScript* BuildBall(Scene& scene, const SoundsAndEffects& fx) {
   Node* ballNode = scene.CreateNode("Ball");
   ballNode->tag = "ball";
   ballNode->SetPosition({0.0f, layout::kBallRestHeight, 0.0f});
@@ -256,23 +191,28 @@ void BuildMatch(Scene& scene) {
   sphere->radius = ball::kRadius;
   sphere->material = ball::kSurface;
   auto* football = ballNode->AddComponent<FootBallScript>();
-  football->soundmanager = sound;
-  football->effectmanager = effects;
-  hub->footBallScript = football;
+  football->soundmanager = fx.sound;
+  football->effectmanager = fx.effects;
+  return football;
+}
 
-  // Camera, following from beside the x = -72 line.
+// The camera, following the ball from beside the x = -72 line.
+Camera_Script* BuildCamera(Scene& scene, Node* ballNode) {
+  const Vec3 offset{-160.0f, 92.0f, 0.0f};
   Node* camera = scene.CreateNode("Main Camera");
   camera->tag = "MainCamera";
-  camera->SetPosition({-160.0f, 92.0f, 0.0f});
+  camera->SetPosition(offset);
   Node* lookAt = scene.CreateNode("CameraLookAt");
   auto* cam = camera->AddComponent<Camera_Script>();
   cam->secTarget = ballNode;
   cam->lookattarget = lookAt;
   cam->followspeed = 0.08f;
-  cam->offset = {-160.0f, 92.0f, 0.0f};
-  hub->cam = cam;
+  cam->offset = offset;
+  return cam;
+}
 
-  // Formation markers: one per slot in each side's group.
+// Formation markers: one per slot in each side's group (slot 10 is in no formation).
+void BuildMarkers(Scene& scene, GameBasicInfo& hub) {
   for (int side = 0; side < 2; ++side) {
     Node* group = scene.CreateNode(side == 0 ? "Team_Side_0" : "Team_Side_1");
     for (int slot = 0; slot <= 16; ++slot) {
@@ -281,38 +221,61 @@ void BuildMatch(Scene& scene) {
       m->SetPosition(layout::SlotSpot(slot, side));
       auto* follow = m->AddComponent<PlayerFollowFootball>();
       follow->playertype = slot;
-      follow->goalpost = side == 0 ? goalA : goalB;
-      (side == 0 ? hub->playerFollowBallTeamA : hub->playerFollowBallTeamB).push_back(follow);
-      (side == 0 ? hub->Formation_position_0Team : hub->Formation_position_1Team).push_back(m);
+      follow->goalpost = side == 0 ? hub.goalpostA : hub.goalpostB;
+      (side == 0 ? hub.playerFollowBallTeamA : hub.playerFollowBallTeamB).push_back(follow);
+      (side == 0 ? hub.Formation_position_0Team : hub.Formation_position_1Team).push_back(m);
     }
   }
+}
 
-  // Footballers, each starting on the spot of its own slot.
-  const GameBasicInfo::SlotTable* tables[] = {&hub->arr442, &hub->arr325, &hub->arr433, &hub->arr352, &hub->arr424};
+using Team = std::array<PlayerScript*, match::kPlayersPerTeam>;
+
+// Both teams, each footballer starting on the spot of its own slot; team A plays the
+// formation chosen in the menu. Every footballer knows its team-mates.
+std::array<Team, 2> BuildTeams(Scene& scene, GameBasicInfo& hub, FootBallScript* football) {
+  const GameBasicInfo::SlotTable* tables[] = {&hub.arr442, &hub.arr325, &hub.arr433, &hub.arr352, &hub.arr424};
   auto tableOf = [&tables](int formation) { return tables[formation >= 0 && formation < 5 ? formation : 0]; };
-  const int formationA = GameManager::Instance() ? GameManager::Instance()->Formation : hub->curr_formation;
-  std::array<PlayerScript*, 11> teamA{}, teamB{};
+  const int formationA = GameManager::Instance() ? GameManager::Instance()->Formation : hub.curr_formation;
+  std::array<Team, 2> teams{};
   for (int team = match::kTeamA; team <= match::kTeamB; ++team) {
-    const int side = team == match::kTeamA ? hub->Team1Side : hub->Team2Side;
-    const auto& table = *tableOf(team == match::kTeamA ? formationA : hub->curr_formation_oppo);
+    const bool a = team == match::kTeamA;
+    const int side = a ? hub.Team1Side : hub.Team2Side;
+    const auto& table = *tableOf(a ? formationA : hub.curr_formation_oppo);
     for (int id = 0; id < match::kPlayersPerTeam; ++id) {
       PlayerScript* p = BuildFootballer(scene, team, id, layout::SlotSpot(table[static_cast<size_t>(id)], side), side);
       p->footballscript = football;
-      (team == match::kTeamA ? teamA : teamB)[static_cast<size_t>(id)] = p;
-      (team == match::kTeamA ? hub->TeamATrans : hub->TeamBTrans)[static_cast<size_t>(id)] = p->GetNode();
+      teams[a ? 0 : 1][static_cast<size_t>(id)] = p;
+      (a ? hub.TeamATrans : hub.TeamBTrans)[static_cast<size_t>(id)] = p->GetNode();
     }
   }
-  for (auto* p : teamA)
-    for (auto* q : teamA) p->TeamPlayer.push_back(q->GetNode());
-  for (auto* p : teamB)
-    for (auto* q : teamB) p->TeamPlayer.push_back(q->GetNode());
+  for (const Team& t : teams)
+    for (auto* p : t)
+      for (auto* q : t) p->TeamPlayer.push_back(q->GetNode());
+  return teams;
+}
 
-  // The controls and the display.
+// The on-screen stick and the controls of the user's team.
+ControlManager* BuildControls(Scene& scene, SoundManager* sound, FootBallScript* football, const Team& teamA) {
   scene.CreateNode("Floating Joystick")->AddComponent<FloatingJoystick>();
   auto* controls = scene.CreateNode("ControlManager")->AddComponent<ControlManager>();
   controls->soundmanager = sound;
   football->controlmanager = controls;
   for (auto* p : teamA) controls->allplayers.push_back(p);
-  BuildMatchHud(scene, *controls, teamA);
+  return controls;
+}
+}  // namespace
+
+void BuildMatch(Scene& scene) {
+  BuildNavigation();
+  GameBasicInfo* hub = BuildHub(scene);
+  BuildPitch(scene, *hub);
+  const SoundsAndEffects fx = BuildSoundsAndEffects(scene);
+  FootBallScript* football = BuildBall(scene, fx);
+  hub->footBallScript = football;
+  hub->cam = BuildCamera(scene, football->GetNode());
+  BuildMarkers(scene, *hub);
+  const std::array<Team, 2> teams = BuildTeams(scene, *hub, football);
+  ControlManager* controls = BuildControls(scene, fx.sound, football, teams[0]);
+  BuildMatchHud(scene, *controls, teams[0]);
 }
 }  // namespace scenes

@@ -8,6 +8,10 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Prefs.h"
+#include "game/model/Difficulty.h"
+#include "game/content/FootballerController.h"
+#include "game/content/FootballerSkeleton.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/StateListController.h"
 #include "engine/core/Node.h"
@@ -30,6 +34,8 @@
 #include "game/scenes/GameScenes.h"
 #include "game/services/AdsManager.h"
 #include "game/services/MultiplayerManager.h"
+#include "game/services/GetPlayerProfile.h"
+#include "game/services/ServiceScreens.h"
 #include "game/services/ServiceSettings.h"
 
 namespace scenes {
@@ -183,6 +189,28 @@ void BuildMenu(Scene& scene) {
              [u] { u->languageButton(); });
   IconButton(scene, "QuitButton", ui->mainMenuPanel, art::QuitSprite(), kLeft, {630.0f, row}, 130.0f,
              [u] { u->QuitButton(); });
+  // The computer's difficulty, kept in its own preference; a click steps Easy, Normal, Hard.
+  {
+    auto label = [](int level) { return std::string("DIFFICULTY: ") + (level == difficulty::Easy ? "EASY" : level == difficulty::Hard ? "HARD" : "NORMAL"); };
+    Node* level = ClickButton(scene, "DifficultyButton", ui->mainMenuPanel, [] {});
+    Place(level, kLeft, {140.0f, -272.0f}, {640.0f, 66.0f});
+    Paint(level, kBlue);
+    Text* levelLabel = Label(scene, "DifficultyLabel", level, label(difficulty::Current()), 34.0f);
+    levelLabel->GetNode()->GetComponent<RectTransform>()->Stretch();
+    Button* b = level->GetComponent<Button>();
+    b->onClick.clear();
+    b->onClick.push_back([levelLabel, label] {
+      const int next = (difficulty::Current() + 1) % 3;
+      difficulty::SetForRun(-1);  // the player's choice replaces a --difficulty of this run
+      Prefs::SetInt(difficulty::kPrefKey, next);
+      levelLabel->text = label(next);
+    });
+  }
+  // The signed-in profile, top right of the main menu (hidden while nobody is signed in).
+  service_screens::BuildProfileWidget(ui->mainMenuPanel)
+      ->GetNode()
+      ->GetComponent<RectTransform>()
+      ->Place({1.0f, 0.0f}, {-40.0f, 40.0f}, {520.0f, 150.0f});
   for (int l = 0; l < 3; ++l) ui->GraphicSprite.push_back(&art::GraphicLevelSprite(l));
   ui->SoundSprite = {&art::SoundStateSprite(0), &art::SoundStateSprite(1)};
 

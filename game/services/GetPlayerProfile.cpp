@@ -37,6 +37,9 @@ void GetPlayerProfile::UpdateProfile(const std::string& name, int32_t score, con
   imageurl = url;
   // The latest request wins: an older download is dropped, whatever it brings.
   if (download_) download_->Cancel();
+  download_.reset();
+  // No address, no picture of its own: nothing is fetched and the picture stays.
+  if (imageurl.empty()) return;
   download_ = web::Download::Start(imageurl, downloadOptions);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Sound.h"
 #include "engine/core/Prefs.h"
@@ -149,6 +150,44 @@ TEST_F(Replay, TheBotsRecordedMatchReplaysWithoutTheBot) {
   std::string error;
   ASSERT_TRUE(OptionsFromTape(tape, again, &error)) << error;
   EXPECT_EQ(Play(again, false, false).ToJson(), played.ToJson());
+}
+
+TEST(InputTapeText, EveryKindOfEventSurvivesItsLineOfText) {
+  std::vector<SDL_Event> events(11);
+  for (auto& e : events) e = SDL_Event{};
+  events[0].type = SDL_KEYDOWN, events[0].key.keysym.scancode = SDL_SCANCODE_J;
+  events[1].type = SDL_KEYUP, events[1].key.keysym.scancode = SDL_SCANCODE_LEFT;
+  events[2].type = SDL_MOUSEBUTTONDOWN, events[2].button.button = SDL_BUTTON_LEFT, events[2].button.x = 17,
+  events[2].button.y = 700;
+  events[3].type = SDL_MOUSEMOTION, events[3].motion.x = -3, events[3].motion.y = 44;
+  events[4].type = SDL_FINGERDOWN, events[4].tfinger.touchId = 7, events[4].tfinger.fingerId = 123456789012LL,
+  events[4].tfinger.x = 0.123456789f, events[4].tfinger.y = 0.987654321f;
+  events[5].type = SDL_FINGERMOTION, events[5].tfinger.x = 1.0f / 3.0f;
+  events[6].type = SDL_CONTROLLERBUTTONUP, events[6].cbutton.which = 2, events[6].cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+  events[7].type = SDL_CONTROLLERAXISMOTION, events[7].caxis.axis = SDL_CONTROLLER_AXIS_LEFTY,
+  events[7].caxis.value = -32768;
+  events[8].type = SDL_CONTROLLERDEVICEREMOVED, events[8].cdevice.which = 4;
+  events[9].type = SDL_WINDOWEVENT, events[9].window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  events[10].type = SDL_WINDOWEVENT, events[10].window.event = SDL_WINDOWEVENT_SIZE_CHANGED,
+  events[10].window.data1 = 800, events[10].window.data2 = 600;
+  for (const SDL_Event& e : events) {
+    const std::string text = PlayerInput::EventText(e);
+    SCOPED_TRACE(text);
+    ASSERT_FALSE(text.empty());
+    SDL_Event back;
+    ASSERT_TRUE(PlayerInput::EventFromText(text, back));
+    EXPECT_EQ(back.type, e.type);
+    EXPECT_EQ(PlayerInput::EventText(back), text);
+    if (e.type == SDL_FINGERDOWN) {
+      EXPECT_EQ(back.tfinger.x, e.tfinger.x) << "floats exactly";
+      EXPECT_EQ(back.tfinger.fingerId, e.tfinger.fingerId);
+    }
+  }
+  SDL_Event other{};
+  other.type = SDL_TEXTINPUT;
+  EXPECT_EQ(PlayerInput::EventText(other), "") << "events the controls ignore stay off the tape";
+  SDL_Event junk;
+  EXPECT_FALSE(PlayerInput::EventFromText("key sideways", junk));
 }
 
 TEST(InputTapeText, DamagedRecordingsAreRefusedWithTheLine) {

@@ -65,8 +65,10 @@ ls "$root/home/.local/state/elevens/elevens.log" >/dev/null 2>&1 || fail "no log
 # only the window's place and the first run's language, written whole.
 if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
   cfg=$root/window-cfg
-  SDL_AUDIODRIVER=dummy LANG=bn_BD.UTF-8 HOME="$root/home" "$prefix/games/elevens" --config-dir "$cfg" \
-    >"$root/window.log" 2>&1 &
+  # Under the sanitizers, leak checks are off for a window as in the screenshot tests: the
+  # system's X11 and GL libraries, unloaded by then, leave blocks no suppression can name.
+  SDL_AUDIODRIVER=dummy LANG=bn_BD.UTF-8 HOME="$root/home" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    "$prefix/games/elevens" --config-dir "$cfg" >"$root/window.log" 2>&1 &
   pid=$!
   win=""
   for _ in $(seq 1 100); do

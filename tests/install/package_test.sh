@@ -26,4 +26,11 @@ for f in ./usr/games/elevens ./usr/bin/elevens-tool ./usr/share/applications/org
          ./usr/share/man/man6/elevens.6 ./usr/share/doc/elevens/copyright; do
   grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
+# The packaged game itself runs: unpacked (not installed) and started headless from elsewhere.
+dpkg-deb -x "$deb" "$out/root"
+mkdir -p "$out/home"
+(cd "$out/home" && HOME="$out/home" "$out/root/usr/games/elevens" --headless --seed 5 --frames 300 \
+   --config-dir "$out/home/cfg" >"$out/run.log" 2>&1) || { cat "$out/run.log"; fail "the packaged game did not run"; }
+"$out/root/usr/games/elevens" --version | grep -q "^elevens $(dpkg-deb -f "$deb" Version)" ||
+  fail "the packaged game's version differs from the package's"
 echo "package test: $(basename "$deb") passed"

@@ -252,6 +252,20 @@ TEST_F(ScreenshotTest, WatchedInTheWindowTheBotPlaysTheHeadlessMatch) {
   EXPECT_EQ(WithoutWallTime(replayed), a);
 }
 
+TEST_F(ScreenshotTest, ARecordingReplaysInTheWindowToTheSameReport) {
+  // 1000 frames: the tour, the kick-off and 10 s of play, recorded headless with the bot.
+  const std::string recording = dir_.File("bot.rec"), headless = dir_.File("headless.json"),
+                    windowed = dir_.File("windowed.json");
+  ASSERT_EQ(Run("--headless --seed 29 --team-a 6 --team-b 1 --frames 1000 --skip --record " + Quote(recording) +
+                " --report " + Quote(headless)),
+            0)
+      << Output();
+  ASSERT_EQ(Run("--replay " + Quote(recording) + " --report " + Quote(windowed)), 0) << Output();
+  const std::string a = WithoutWallTime(headless);
+  EXPECT_NE(a.find("\"frames\": 1000"), std::string::npos) << a;
+  EXPECT_EQ(WithoutWallTime(windowed), a) << "the window replays the recorded match";
+}
+
 TEST_F(ScreenshotTest, ARecordingThatCannotBeReadIsRefused) {
   std::ofstream(dir_.File("cut.rec")) << "elevens-inputs 1\nset seed 3\n12 b press X:X\n";
   EXPECT_EQ(Run("--headless --replay " + Quote(dir_.File("cut.rec"))), 1);

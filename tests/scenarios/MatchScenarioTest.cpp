@@ -2,6 +2,7 @@
 // timeline, kick-offs from either side, goals and the walk back, half and full time,
 // pause, and whole matches to the result page.
 #include <algorithm>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
@@ -303,7 +304,12 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
   EXPECT_EQ(shots.size(), shotStrikes);
   EXPECT_GT(plays("tackle").size(), 0u) << "two minutes without one tackle heard";
 
-  // The woodwork: a ball driven at a post rings it once.
+  // The woodwork: a ball driven at a post rings it once (nobody near to touch it first).
+  for (int t = 0; t < 2; ++t)
+    for (int i = 0; i < 11; ++i) {
+      Node* f = Node::Find((t == 0 ? "TeamA_" : "TeamB_") + std::to_string(i));
+      if (f->Position().z > 60.0f) f->SetPosition({f->Position().x, 0.0f, 0.0f});
+    }
   Node* b = ball->GetNode();
   b->SetParent(nullptr);
   ball->ReadyToPlay();
@@ -404,6 +410,30 @@ TEST_P(WholeMatches, ReachTheResultPage) {
 INSTANTIATE_TEST_SUITE_P(SeedsAndFormations, WholeMatches,
                          ::testing::Values(Whole{1, 0}, Whole{2, 1}, Whole{3, 2}, Whole{4, 3}, Whole{5, 4}, Whole{6, 0},
                                            Whole{10, 2}, Whole{24, 1}));
+
+// A result the preference file could not take: the player is told once, and the report's
+// counters are the stored ones, not the ones the game held in memory.
+TEST(UnsavedResult, TheReportShowsWhatWasStoredAndTheFailureIsSaid) {
+  TempDir dir;
+  std::ofstream(dir.File("config")) << "a file where the folder should be";
+  Prefs::Close();
+  Prefs::Open(dir.File("config"));
+  Log::SetEcho(false);
+  MatchOptions o;
+  o.seed = 2;
+  o.watchdogSeconds = 1200.0;
+  ::testing::internal::CaptureStderr();
+  const MatchReport r = PlayHeadlessMatch(o);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(r.finished) << r.stuckIn;
+  ASSERT_NE(r.goalsA, r.goalsB) << "this seed must change a counter";
+  EXPECT_EQ(r.countersAfter, r.countersBefore) << "nothing reached the file";
+  EXPECT_EQ(Prefs::GetInt(r.goalsA > r.goalsB ? "WinCount" : "LossCount"), 1) << "the running game still counts";
+  EXPECT_FALSE(Prefs::Stored());
+  EXPECT_EQ(err.find("elevens: warning: Preferences not saved: "), 0u) << err;
+  EXPECT_EQ(err.find("warning", 20), std::string::npos) << "said once: " << err;
+  Prefs::Close();
+}
 
 TEST(Determinism, TheSameSeedPlaysTheSameMatch) {
   TempDir dir;

@@ -295,6 +295,10 @@ TEST_F(Menu, ViewsFollowEnterBackAndTheViewButtons) {
   ui->languageButton();
   EXPECT_TRUE(Shown(ui->lang_panel));
   EXPECT_FALSE(Shown(ui->mainMenuPanel));
+  // Quit ends the program's loop.
+  ui->QuitButton();
+  EXPECT_TRUE(Application::QuitRequested());
+  Application::ClearQuit();
 }
 
 TEST_F(Menu, TheInterstitialFollowsItsNoticeWhenTheServiceIsStillReady) {
@@ -350,6 +354,8 @@ TEST_F(Menu, FirstRunGraphicsFollowTheMachinesMemoryOnce) {
     OpenReturning();
     EXPECT_EQ(Prefs::GetInt("Graphic"), c.level);
     EXPECT_EQ(Prefs::GetInt("FTG"), 1);
+    EXPECT_EQ(Prefs::StoredInt("Graphic"), c.level) << "on disk, together with the flag";
+    EXPECT_EQ(Prefs::StoredInt("FTG"), 1);
     EXPECT_EQ(ui->GraphicCount(), c.level);
     EXPECT_EQ(Quality::Level(), c.level);
     EXPECT_EQ(ui->GraphicImage->sprite, &art::GraphicLevelSprite(c.level));

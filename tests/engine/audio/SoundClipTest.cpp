@@ -37,6 +37,21 @@ TEST_F(SoundClipTest, StereoFramesAreInterleavedAndOutOfRangeThrows) {
   EXPECT_TRUE(clip.Channel(2).empty());
 }
 
+TEST_F(SoundClipTest, SilenceHasALengthButNoSamples) {
+  SoundClip quiet = SoundClip::Silence("quiet", 2, 44100);
+  EXPECT_EQ(quiet.FrameCount(), 44100);
+  EXPECT_FLOAT_EQ(quiet.Duration(), 1.0f);
+  EXPECT_TRUE(quiet.Samples().empty());
+  EXPECT_TRUE(quiet.Empty()) << "nothing to play";
+  EXPECT_EQ(quiet.Sample(44099, 1), 0.0f);
+  EXPECT_THROW(quiet.Sample(44100, 0), std::out_of_range);
+  EXPECT_EQ(quiet.Channel(1), std::vector<float>(44100, 0.0f));
+  const SoundClip moved = std::move(quiet);
+  EXPECT_EQ(moved.FrameCount(), 44100);
+  EXPECT_EQ(quiet.FrameCount(), 0);  // NOLINT: the moved-from state is defined here
+  EXPECT_EQ(SoundClip::Silence("none", 1, -5).FrameCount(), 0);
+}
+
 TEST_F(SoundClipTest, MovingAClipHandsOverItsIdentityAndLeavesAnEmptyOne) {
   SoundClip a("a", 1, {0.5f, 0.5f});
   const uint64_t id = a.Id();

@@ -46,6 +46,7 @@ TEST_F(PrefsTest, RoundTripAcrossReopenAndMissingKeyReadsZero) {
 
 TEST_F(PrefsTest, WritesReplaceTheFileWholeAndLeaveNoTemporary) {
   Prefs::SetInt("A", 1);
+  EXPECT_EQ(Prefs::StoredInt("A"), 1);
   struct stat before {}, after {};
   ASSERT_EQ(::stat(Prefs::FilePath().c_str(), &before), 0);
   Prefs::SetInt("B", 2);
@@ -227,12 +228,50 @@ TEST_F(PrefsTest, EveryFailedSaveIsReportedOnceOnStandardErrorAndNothingClaimsTo
     const std::string err = pipe.Take();
     EXPECT_FALSE(Prefs::Stored()) << c.what;
     EXPECT_EQ(Prefs::GetInt("WinCount"), 3) << c.what << ": the running game keeps its values";
+    EXPECT_EQ(Prefs::StoredInt("WinCount"), 0) << c.what << ": nothing reached the file";
     size_t warnings = 0;
     for (size_t at = err.find("warning"); at != std::string::npos; at = err.find("warning", at + 1)) ++warnings;
     EXPECT_EQ(warnings, 1u) << c.what << ": " << err;
     EXPECT_NE(err.find("Preferences not saved"), std::string::npos) << c.what << ": " << err;
     EXPECT_EQ(Log::Count(Prefs::LastError()), 3) << c.what << ": each failure is in the log";
   }
+}
+
+// A real full disk (a small file system of the test's own, filled up), not only a size limit.
+TEST_F(PrefsTest, AFullFileSystemKeepsTheOldFileAndSaysSo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file system of the test's own needs root";
+  TempDir dir;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", dir.Path().c_str(), "tmpfs", 0, "size=64k") != 0)
+      ::_exit(100);
+    Prefs::Close();
+    Prefs::Open(dir.Path());
+    if (!Prefs::SetInts({{"WinCount", 5}, {"LossCount", 2}})) ::_exit(1);
+    {
+      std::ofstream fill(dir.File("filler"), std::ios::binary);
+      const std::string block(4096, 'x');
+      while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+      }
+    }
+    StderrPipe pipe;
+    const bool saved = Prefs::SetInts({{"WinCount", 6}, {"TotalGoal", 3}});
+    const std::string err = pipe.Take();
+    if (saved || Prefs::Stored()) ::_exit(2);
+    if (err.find("No space left on device") == std::string::npos) ::_exit(3);
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+      if (e.path().filename().string().rfind("prefs.txt.tmp-", 0) == 0) ::_exit(4);
+    Prefs::Close();
+    Prefs::Open(dir.Path());
+    ::_exit(Prefs::GetInt("WinCount") == 5 && Prefs::GetInt("LossCount") == 2 && !Prefs::HasKey("TotalGoal") ? 0 : 5);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: first save failed, 2: claimed saved, 3: no clear reason, 4: temporary left, 5: old file changed";
 }
 
 TEST_F(PrefsTest, AReadOnlyFolderKeepsTheOldFileAndSaysSo) {

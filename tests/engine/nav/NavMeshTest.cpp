@@ -1,4 +1,6 @@
 // Building the test field's mesh and the queries on it.
+#include <vector>
+
 #include "tests/engine/nav/NavFixture.h"
 
 namespace navtest {
@@ -111,7 +113,7 @@ TEST_F(NavMeshTest, KeptDataLoadsTheSameMeshAndIsCheckedBeforeUse) {
   ASSERT_TRUE(Navigation::Load(field, {fingerprint, data}));
   EXPECT_FALSE(Log::Contains("Navigation: the kept mesh was made for other settings; building it"));
   EXPECT_EQ(Navigation::Mesh()->PolygonCount(), built);
-  EXPECT_FALSE(Navigation::HasStraightPath({-20, 0, 125}, {20, 0, 125})) << "the goal frames are in the kept mesh";
+  EXPECT_FALSE(Navigation::HasStraightPath({-20, 0, 125}, {20, 0, 125})) << "the pens are in the kept mesh";
   Vec3 out;
   EXPECT_TRUE(Navigation::SamplePosition({10, 0, 5}, 0.1f, out));
 
@@ -147,5 +149,40 @@ TEST_F(NavMeshTest, KeptDataLoadsTheSameMeshAndIsCheckedBeforeUse) {
   }
 }
 
+TEST_F(NavMeshTest, AHintedNearestPointSearchGivesDetoursOwnAnswer) {
+  // Points everywhere, edges and pens included. Each is tried with the polygons
+  // around it as hints (the answers a step to either side) and with a far one.
+  const NavMesh& mesh = *Navigation::Mesh();
+  const Vec3 extents{2.0f, 4.0f, 2.0f};
+  dtPolyRef far = 0;
+  Vec3 out;
+  ASSERT_TRUE(mesh.FindNearest({-70, 0, -120}, extents, out, &far));
+  int hinted = 0;
+  // Steps of half a cell put many points exactly on polygon edges, where two polygons
+  // hold the point and Detour's order decides.
+  for (float y : {0.0f, 0.3f, 2.0f})
+    for (int iz = 0; iz <= 175; ++iz)
+      for (int ix = 0; ix <= 324; ++ix) {
+        const Vec3 p{-81.0f + 0.5f * static_cast<float>(ix), y, -131.0f + 1.5f * static_cast<float>(iz)};
+        Vec3 a{-1.0f};
+        dtPolyRef ra = 0;
+        const bool fa = mesh.FindNearest(p, extents, a, &ra);
+        std::vector<dtPolyRef> hints{far};
+        for (const Vec3 step : {Vec3(0.2f, 0, 0), Vec3(-0.2f, 0, 0), Vec3(0, 0, 0.2f), Vec3(0, 0, -0.2f)}) {
+          dtPolyRef r = 0;
+          if (mesh.FindNearest(p + step, extents, out, &r)) hints.push_back(r);
+        }
+        for (dtPolyRef hint : hints) {
+          Vec3 b{-1.0f};
+          dtPolyRef rb = 0;
+          ASSERT_EQ(mesh.FindNearest(p, extents, b, &rb, hint), fa) << p.x << " " << p.y << " " << p.z;
+          if (!fa) continue;
+          ASSERT_EQ(rb, ra) << p.x << " " << p.y << " " << p.z << " hint " << hint;
+          ASSERT_EQ(b, a) << p.x << " " << p.y << " " << p.z << " hint " << hint;
+          hinted += rb == hint;
+        }
+      }
+  EXPECT_GT(hinted, 10000) << "the hint is the answer often enough to matter";
+}
 }  // namespace
 }  // namespace navtest

@@ -16,6 +16,7 @@
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/FootballerBuilder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -83,14 +84,10 @@ struct BallTest : EngineTest {
 
   static Footballer MakeFootballer(Scene& s, const std::string& name, int team, Vec3 at) {
     Footballer f;
-    f.root = s.CreateNode(name);
-    f.root->SetPosition(at);
-    Node* rig = s.CreateNode("Rig", f.root);
-    s.CreateNode("Hips", rig);
-    f.holder = s.CreateNode("BallHolder", rig);
-    f.holder->SetLocalPosition({0, 1, 1});
-    f.hand = s.CreateNode("Hand", f.root);
-    f.hand->SetLocalPosition({0.5f, 2, 0});
+    const scenes::FootballerNodes nodes = scenes::BuildFootballerNodes(s, name, at, 1);  // facing +z
+    f.root = nodes.root;
+    f.holder = nodes.holder;
+    f.hand = nodes.hand;
     f.home = s.CreateNode(name + "_home");
     f.home->SetPosition(at + Vec3(0, 0, 30));
     f.aim = f.root->AddComponent<DirectionSCript>();
@@ -461,7 +458,7 @@ TEST_F(BallTest, CarriedOverTheLineTheBallGoesOutToo) {
   b.root->SetPosition({74, 0, 10});
   Frames(1);
   EXPECT_EQ(ballNode->Parent(), nullptr);
-  ExpectNear(ball->throwInPos, {74, 0.85f, 11}, 1e-4f, "seen at the holder");
+  ExpectNear(ball->throwInPos, {74, 0.85f, 11.9f}, 1e-4f, "seen at the holder");
   EXPECT_EQ(outs.seen.size(), 1u);
 }
 

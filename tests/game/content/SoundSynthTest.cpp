@@ -128,6 +128,27 @@ TEST_F(SoundSynthTest, GoalRoarSwellsToItsPeakAndFadesAway) {
   EXPECT_LT(tail, 0.3 * peak);
 }
 
+TEST_F(SoundSynthTest, TheSilentSetMatchesTheMadeClipsButForTheirSamples) {
+  const GameSounds silent = GameSounds::Silent();
+  const SoundClip GameSounds::*clips[] = {&GameSounds::kickOffWhistle, &GameSounds::stoppageWhistle,
+                                          &GameSounds::crowdBed,       &GameSounds::shotThump,
+                                          &GameSounds::goalRoar,       &GameSounds::crowdMurmur,
+                                          &GameSounds::crowdExcited,   &GameSounds::passKnock,
+                                          &GameSounds::shotStrike,     &GameSounds::tackleScuff,
+                                          &GameSounds::postClang};
+  static_assert(sizeof(clips) / sizeof(clips[0]) * sizeof(SoundClip) == sizeof(GameSounds), "a clip is missing");
+  for (const auto clip : clips) {
+    const SoundClip& made = (*sounds).*clip;
+    const SoundClip& quiet = silent.*clip;
+    SCOPED_TRACE(made.Name());
+    EXPECT_EQ(quiet.Name(), made.Name());
+    EXPECT_EQ(quiet.Channels(), made.Channels());
+    EXPECT_EQ(quiet.FrameCount(), made.FrameCount());
+    EXPECT_TRUE(quiet.Samples().empty()) << "silence keeps no samples";
+    EXPECT_EQ(quiet.Duration(), made.Duration());
+  }
+}
+
 TEST_F(SoundSynthTest, SameSeedGivesTheSameSamples) {
   const GameSounds again = GameSounds::Make();
   const GameSounds other = GameSounds::Make(GameSounds::kDefaultSeed + 1);

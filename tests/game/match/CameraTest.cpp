@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "game/match/Camera_Script.h"
 #include "game/match/GameBasicInfo.h"
+#include "game/scenes/FootballerBuilder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -25,10 +26,9 @@ struct Camera : EngineTest {
       ball = s.CreateNode("Ball");
       ball->SetPosition({0, 0.85f, 0});
       lookAt = s.CreateNode("LookAt");
-      carrier = s.CreateNode("Footballer");
-      carrier->SetPosition({20, 0, 30});
-      holder = s.CreateNode("BallHolder", s.CreateNode("Rig", carrier));
-      holder->SetLocalPosition({0, 0.5f, 0.8f});
+      const scenes::FootballerNodes f = scenes::BuildFootballerNodes(s, "Footballer", {20, 0, 30}, 1);
+      carrier = f.root;
+      holder = f.holder;
       camNode = s.CreateNode("Main Camera");
       camNode->SetPosition({-160, 92, 0});
       cam = camNode->AddComponent<Camera_Script>();

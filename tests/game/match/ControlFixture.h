@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/services/AdService.h"
 #include "engine/text/Font.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Sprite.h"
@@ -25,7 +26,7 @@
 #include "game/match/GameBasicInfo.h"
 #include "game/match/GameManager.h"
 #include "game/players/PlayerScript.h"
-#include "engine/services/AdService.h"
+#include "game/scenes/FootballerBuilder.h"
 #include "game/services/AdsManager.h"
 #include "game/services/MultiplayerManager.h"
 #include "tests/support/TestSupport.h"
@@ -70,11 +71,7 @@ struct ControlFixture : EngineTest {
   }
 
   static PlayerScript* Footballer(Scene& s, int team, int id, Vec3 at, bool navAgent) {
-    Node* n = s.CreateNode("p" + std::to_string(team) + "_" + std::to_string(id));
-    n->SetPosition(at);
-    Node* rig = s.CreateNode("Rig", n);
-    s.CreateNode("Hips", rig);
-    s.CreateNode("BallHolder", rig);
+    Node* n = scenes::BuildFootballerNodes(s, "p" + std::to_string(team) + "_" + std::to_string(id), at, 1).root;
     if (navAgent) n->AddComponent<NavAgent>();
     auto* p = n->AddComponent<PlayerScript>();
     p->SetEnabled(false);  // the controls are under test: footballers only answer calls

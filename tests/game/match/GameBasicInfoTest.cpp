@@ -11,6 +11,7 @@
 #include "game/match/GameManager.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/FootballerBuilder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -33,10 +34,8 @@ struct Hub : EngineTest {
       hub->footBallScript = ball;
       for (int t = 0; t < 2; ++t) {
         for (int id = 0; id < 11; ++id) {
-          Node* n = s.CreateNode("p" + std::to_string(t) + "_" + std::to_string(id));
-          Node* rig = s.CreateNode("Rig", n);
-          s.CreateNode("Hips", rig);
-          s.CreateNode("BallHolder", rig);
+          // Facing +z, unturned: the hub's tests place them by hand.
+          Node* n = scenes::BuildFootballerNodes(s, "p" + std::to_string(t) + "_" + std::to_string(id), Vec3(0.0f), 1).root;
           auto* p = n->AddComponent<PlayerScript>();
           p->SetEnabled(false);  // the hub is under test: footballers only hold their fields
           p->Team = t + 1;

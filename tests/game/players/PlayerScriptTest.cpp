@@ -12,6 +12,7 @@
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/FootballerBuilder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -25,15 +26,10 @@ struct Squad : EngineTest {
   std::array<PS*, 3> a{}, b{};
 
   static PS* Footballer(Scene& s, const std::string& name, int team, int id, Vec3 at) {
-    Node* root = s.CreateNode(name);
-    root->SetPosition(at);
-    Node* rig = s.CreateNode("Rig", root);
-    s.CreateNode("Hips", rig);
-    s.CreateNode("BallHolder", rig);
-    Node* model = s.CreateNode("Model", root);
-    model->AddComponent<PlayerLookAt>();
-    Node* pickup = s.CreateNode("Pickup", root);
-    pickup->AddComponent<PlayerChildScript>();
+    const scenes::FootballerNodes f = scenes::BuildFootballerNodes(s, name, at, 1);
+    Node* root = f.root;
+    f.model->AddComponent<PlayerLookAt>();
+    f.pickup->AddComponent<PlayerChildScript>();
     Node* look = s.CreateNode("LookTarget", root);
     look->SetLocalPosition({0, 0, 30});
     auto* dir = root->AddComponent<DirectionSCript>();
