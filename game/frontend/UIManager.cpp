@@ -230,10 +230,9 @@ void UIManager::Achievement() {
 // ---- settings ----
 void UIManager::GraphicCheck() {
   if (Prefs::GetInt("FTG") == 0) {
-    // The level first: a run cut off between the two writes then asks again next time
-    // instead of starting with the first-run flag set and no level stored.
-    Prefs::SetInt("Graphic", Device::SystemMemoryMB() <= kLowMemoryMB ? 1 : 2);
-    Prefs::SetInt("FTG", 1);
+    // One write for both: a run cut off in between must not leave the first-run flag set
+    // with no level stored (the level goes first should the store ever split them).
+    Prefs::SetInts({{"Graphic", Device::SystemMemoryMB() <= kLowMemoryMB ? 1 : 2}, {"FTG", 1}});
   }
   const int stored = Prefs::GetInt("Graphic");
   graphicCount = std::clamp(stored, 0, 2);

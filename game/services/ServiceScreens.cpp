@@ -30,7 +30,7 @@
 #include "game/services/MultiplayerManager.h"
 
 namespace {
-const Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 0.0f}, kBottom{0.5f, 1.0f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+const Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 0.0f}, kBottom{0.5f, 1.0f}, kLeft{0.0f, 0.5f};
 
 RectTransform* Place(Node* n, Vec2 anchor, Vec2 pos, Vec2 size) {
   auto* rt = n->GetComponent<RectTransform>();

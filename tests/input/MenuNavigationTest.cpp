@@ -75,6 +75,14 @@ class MenuInput : public EngineTest {
     e.type = SDL_CONTROLLERBUTTONUP;
     Push(e);
   }
+  static void Stick(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = 0;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = value;
+    Push(e);
+  }
   static void MouseTo(Vec2 at) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -166,9 +174,15 @@ TEST_F(MenuInput, ThePadDrivesTheFormationViewAndTheLanguagePanel) {
   ASSERT_TRUE(Shown(ui->lang_panel));
   Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   EXPECT_EQ(Focus(), "Language0");
-  Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-  Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  // The stick flicks the focus once each time it leaves the middle.
+  Stick(SDL_CONTROLLER_AXIS_LEFTY, 30000);
+  EXPECT_EQ(Focus(), "Language1");
+  Stick(SDL_CONTROLLER_AXIS_LEFTY, 31000);
+  EXPECT_EQ(Focus(), "Language1") << "held down: one move";
+  Stick(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  Stick(SDL_CONTROLLER_AXIS_LEFTY, 30000);
   EXPECT_EQ(Focus(), "Language2");
+  Stick(SDL_CONTROLLER_AXIS_LEFTY, 0);
   Pad(SDL_CONTROLLER_BUTTON_A);
   EXPECT_EQ(Prefs::GetInt("Lang"), 2);
   EXPECT_TRUE(Shown(ui->lang_panel)) << "choosing does not close the panel";

@@ -350,6 +350,8 @@ TEST_F(Menu, FirstRunGraphicsFollowTheMachinesMemoryOnce) {
     OpenReturning();
     EXPECT_EQ(Prefs::GetInt("Graphic"), c.level);
     EXPECT_EQ(Prefs::GetInt("FTG"), 1);
+    EXPECT_EQ(Prefs::StoredInt("Graphic"), c.level) << "on disk, together with the flag";
+    EXPECT_EQ(Prefs::StoredInt("FTG"), 1);
     EXPECT_EQ(ui->GraphicCount(), c.level);
     EXPECT_EQ(Quality::Level(), c.level);
     EXPECT_EQ(ui->GraphicImage->sprite, &art::GraphicLevelSprite(c.level));
