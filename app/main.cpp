@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/services/LocalGameServices.h"
+#include "engine/services/WebDownload.h"
 #include "game/bot/WindowedMatch.h"
 #include "game/content/Teams.h"
 #include "game/frontend/MenuViews.h"
@@ -36,5 +37,8 @@ int main(int argc, char** argv) {
     services::SetGames(std::move(local));
   }
   service_settings::SetAdsOffForRun(options.adsOff);
-  return RunMatchProgram(options.program, launched);
+  const int rc = RunMatchProgram(options.program, launched);
+  // Picture downloads were cancelled with their widgets; let their threads see it.
+  web::WaitIdleFor(3000);
+  return rc;
 }

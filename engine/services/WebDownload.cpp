@@ -3,14 +3,16 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 namespace web {
 namespace {
-std::mutex gMutex;
-std::condition_variable gIdle;
+// Never destroyed: a transfer's thread may still end while the program exits.
+std::mutex& gMutex = *new std::mutex;
+std::condition_variable& gIdle = *new std::condition_variable;
 int gRunning = 0;
 
 void GlobalInit() {
@@ -161,5 +163,10 @@ int Running() {
 void WaitIdle() {
   std::unique_lock<std::mutex> lock(gMutex);
   gIdle.wait(lock, [] { return gRunning == 0; });
+}
+
+bool WaitIdleFor(int milliseconds) {
+  std::unique_lock<std::mutex> lock(gMutex);
+  return gIdle.wait_for(lock, std::chrono::milliseconds(milliseconds), [] { return gRunning == 0; });
 }
 }  // namespace web

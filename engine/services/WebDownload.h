@@ -50,4 +50,6 @@ bool AllowedUrl(const std::string& url);
 // Transfers whose threads have not ended yet; WaitIdle blocks until there are none.
 int Running();
 void WaitIdle();
+// The same with a limit; false when some transfer was still running at its end.
+bool WaitIdleFor(int milliseconds);
 }  // namespace web

@@ -117,9 +117,11 @@ TEST_F(WebDownloadTest, CancelledOrDroppedTransfersEnd) {
   auto dropped = web::Download::Start(server.Url("/silent"), slow);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(web::Running(), 2);
+  EXPECT_FALSE(web::WaitIdleFor(50)) << "both still waiting for an answer";
   kept->Cancel();
   dropped.reset();
-  web::WaitIdle();  // returns only once both threads have ended
+  EXPECT_TRUE(web::WaitIdleFor(30000)) << "cancelled transfers end";
+  web::WaitIdle();  // returns at once now
   EXPECT_EQ(web::Running(), 0);
   ASSERT_TRUE(kept->Done());
   EXPECT_FALSE(kept->Outcome().ok);
