@@ -1,17 +1,16 @@
 #include "engine/services/LocalGameServices.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -19,42 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kHeader = "elevens-services 1";
 constexpr size_t kMaxName = 32;
-
-// Temporary file, flush to disk, rename over the old one, then make the rename durable:
-// a crash leaves either the old file or the new one, never a torn one.
-bool WriteAtomically(const std::string& path, const std::string& data, std::string& error) {
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false; else done += static_cast<size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (!ok) error = std::strerror(errno);
-  ::close(fd);
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = std::strerror(errno);
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  const std::string dir = fs::path(path).parent_path().string();
-  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
-}
 
 std::string CleanName(const std::string& name) {
   std::string out;
@@ -187,7 +150,7 @@ bool LocalGameServices::Save() {
   std::error_code ec;
   fs::create_directories(folder_, ec);
   std::string error;
-  if (!WriteAtomically(FilePath(), out.str(), error)) {
+  if (!atomic_file::Write(FilePath(), out.str(), &error)) {
     Log::Debug("Game services: could not write " + FilePath() + ": " + error);
     return false;
   }

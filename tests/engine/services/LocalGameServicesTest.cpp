@@ -88,7 +88,8 @@ TEST(LocalGameServicesTest, AchievementsUnlockOnceAndLastAcrossRuns) {
     EXPECT_EQ(a.at("second").unlockedAt, 1700000000);
     s.client.ReportScore(12, "wins", nullptr);
   }
-  EXPECT_FALSE(std::filesystem::exists(dir.File("services.txt.tmp"))) << "the temporary file was renamed";
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    EXPECT_EQ(e.path().filename().string(), "services.txt") << "only the file itself: temporaries were renamed";
   // A later run reads it all back.
   Signed again(dir.Path());
   const auto a = again.client.Achievements();
