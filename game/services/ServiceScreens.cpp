@@ -459,6 +459,9 @@ void ServiceScreens::ShowCard(const std::string& placementId, bool rewarded) {
   ++tipIndex_;
   closeButton_->SetActive(false);
   skipButton_->SetActive(true);
+  // The word table has this one word of the card.
+  if (auto* label = skipButton_->FindChild("AdSkipButtonLabel"); label && label->GetComponent<Text>())
+    Localise(label->GetComponent<Text>(), 10, "SKIP");
   card_->SetActive(true);
   KeepBindings();
   OnUpdate();  // the countdown's first words
