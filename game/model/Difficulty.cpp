@@ -16,7 +16,7 @@ Scales ScalesOf(int level) {
     // Normal is a little gentler than the footballers' own pace: measured with the soak
     // program so that the input bot (a fair stand-in for a person) wins about as often as
     // it loses.
-    case Easy: return {0.84f, 1.6f, 0.95f};
+    case Easy: return {0.84f, 1.3f, 0.95f};
     case Hard: return {1.0f, 0.9f, 1.25f};
     default: return {0.92f, 1.2f, 1.1f};
   }
