@@ -20,9 +20,12 @@ namespace {
 const std::map<std::string, std::string>& FontconfigFiles() {
   static const std::map<std::string, std::string> files = [] {
     std::map<std::string, std::string> out;
+    // A configuration of our own, destroyed after the one listing: the library's default
+    // one would stay allocated until exit.
+    FcConfig* config = FcInitLoadConfigAndFonts();
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    FcFontSet* set = config && pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
     if (set) {
       for (int i = 0; i < set->nfont; ++i) {
         FcChar8* file = nullptr;
@@ -37,6 +40,7 @@ const std::map<std::string, std::string>& FontconfigFiles() {
     }
     if (objects) FcObjectSetDestroy(objects);
     if (pattern) FcPatternDestroy(pattern);
+    if (config) FcConfigDestroy(config);
     return out;
   }();
   return files;

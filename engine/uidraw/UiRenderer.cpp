@@ -182,7 +182,7 @@ void UiRenderer::DrawText(const Font* font, const std::string& s, float px, cons
   std::vector<text::PlacedGlyph> glyphs = run.glyphs;
   const Tex& t = AtlasTexture(run.atlas);
   const float iw = 1.0f / static_cast<float>(std::max(1, t.w)), ih = 1.0f / static_cast<float>(std::max(1, t.h));
-  // A soft dark shadow under every label keeps it readable over the bright pitch.
+  // A soft dark shadow under every label keeps it readable over a bright scene.
   const float off = std::max(1.0f, px * 0.05f);
   const Vec4 shadow{0.0f, 0.0f, 0.0f, 0.6f * c.a};
   for (const auto& g : glyphs)

@@ -295,6 +295,10 @@ TEST_F(Menu, ViewsFollowEnterBackAndTheViewButtons) {
   ui->languageButton();
   EXPECT_TRUE(Shown(ui->lang_panel));
   EXPECT_FALSE(Shown(ui->mainMenuPanel));
+  // Quit ends the program's loop.
+  ui->QuitButton();
+  EXPECT_TRUE(Application::QuitRequested());
+  Application::ClearQuit();
 }
 
 TEST_F(Menu, TheInterstitialFollowsItsNoticeWhenTheServiceIsStillReady) {

@@ -113,7 +113,7 @@ TEST_F(NavMeshTest, KeptDataLoadsTheSameMeshAndIsCheckedBeforeUse) {
   ASSERT_TRUE(Navigation::Load(field, {fingerprint, data}));
   EXPECT_FALSE(Log::Contains("Navigation: the kept mesh was made for other settings; building it"));
   EXPECT_EQ(Navigation::Mesh()->PolygonCount(), built);
-  EXPECT_FALSE(Navigation::HasStraightPath({-20, 0, 125}, {20, 0, 125})) << "the goal frames are in the kept mesh";
+  EXPECT_FALSE(Navigation::HasStraightPath({-20, 0, 125}, {20, 0, 125})) << "the pens are in the kept mesh";
   Vec3 out;
   EXPECT_TRUE(Navigation::SamplePosition({10, 0, 5}, 0.1f, out));
 
@@ -150,7 +150,7 @@ TEST_F(NavMeshTest, KeptDataLoadsTheSameMeshAndIsCheckedBeforeUse) {
 }
 
 TEST_F(NavMeshTest, AHintedNearestPointSearchGivesDetoursOwnAnswer) {
-  // Points everywhere, edges and goal frames included. Each is tried with the polygons
+  // Points everywhere, edges and pens included. Each is tried with the polygons
   // around it as hints (the answers a step to either side) and with a far one.
   const NavMesh& mesh = *Navigation::Mesh();
   const Vec3 extents{2.0f, 4.0f, 2.0f};
