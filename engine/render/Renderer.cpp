@@ -54,18 +54,22 @@ uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform sampler2DShadow uShadow;
 uniform float uTexel;
-uniform int uTaps;
 uniform int uUnlit;
 layout(location = 0) out vec4 fragColor;
 float Lit() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // TAPS is fixed per program: software GL runs a loop over a uniform as a real loop.
+#if TAPS == 1
+  return texture(uShadow, vec3(p.xy, p.z - 0.0015));
+#else
   float sum = 0.0;
-  float start = -0.5 * float(uTaps - 1);
-  for (int i = 0; i < uTaps; ++i)
-    for (int j = 0; j < uTaps; ++j)
+  float start = -0.5 * float(TAPS - 1);
+  for (int i = 0; i < TAPS; ++i)
+    for (int j = 0; j < TAPS; ++j)
       sum += texture(uShadow, vec3(p.xy + vec2(start + float(i), start + float(j)) * uTexel, p.z - 0.0015));
-  return sum / float(uTaps * uTaps);
+  return sum / float(TAPS * TAPS);
+#endif
 }
 void main() {
   vec4 base = vColor;
@@ -168,7 +172,10 @@ struct Target {
 
 struct State {
   bool ready = false;
-  Shader lit, depth, sky;
+  // The lit shader for each shadow filter width (1 and 2 taps a side); `lit` is this frame's.
+  Shader litByTaps[2];
+  Shader* lit = &litByTaps[0];
+  Shader depth, sky;
   GLuint instanceVbo = 0, skyVao = 0;
   size_t instanceCapacity = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
@@ -309,16 +316,16 @@ Mat4 ShadowPass(State& s, const RenderQuality& q) {
 
 // The lit shader's per-frame values: cameras, sun, sky, shadow filter.
 void UseLit(State& s, const RenderQuality& q, const Mat4& viewProj, const Mat4& lightVP, const Vec3& toSun) {
-  s.lit.Use();
-  s.lit.Set("uViewProj", viewProj);
-  s.lit.Set("uLightViewProj", lightVP);
-  s.lit.Set("uToSun", toSun);
-  s.lit.Set("uSunColor", s.sunColor);
-  s.lit.Set("uAmbient", s.ambient);
-  s.lit.Set("uSkyColor", s.zenith * 0.5f + s.horizon * 0.5f);
-  s.lit.Set("uGroundColor", Vec3(0.35f, 0.42f, 0.3f));
-  s.lit.Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
-  s.lit.Set("uTaps", q.shadowTaps);
+  s.lit = &s.litByTaps[q.shadowTaps > 1 ? 1 : 0];
+  s.lit->Use();
+  s.lit->Set("uViewProj", viewProj);
+  s.lit->Set("uLightViewProj", lightVP);
+  s.lit->Set("uToSun", toSun);
+  s.lit->Set("uSunColor", s.sunColor);
+  s.lit->Set("uAmbient", s.ambient);
+  s.lit->Set("uSkyColor", s.zenith * 0.5f + s.horizon * 0.5f);
+  s.lit->Set("uGroundColor", Vec3(0.35f, 0.42f, 0.3f));
+  s.lit->Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, s.shadowTex);
 }
@@ -332,8 +339,8 @@ struct LitPass {
   GLuint bound = 0;
 
   explicit LitPass(State& state) : s(state) {
-    s.lit.Set("uUnlit", 0);
-    s.lit.Set("uTextured", 0);
+    s.lit->Set("uUnlit", 0);
+    s.lit->Set("uTextured", 0);
     glDisable(GL_CULL_FACE);
   }
   void Draw(bool blended) {
@@ -344,12 +351,12 @@ struct LitPass {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, tex);
         glActiveTexture(GL_TEXTURE0);
-        if ((tex != 0) != (bound != 0)) s.lit.Set("uTextured", tex != 0 ? 1 : 0);
+        if ((tex != 0) != (bound != 0)) s.lit->Set("uTextured", tex != 0 ? 1 : 0);
         bound = tex;
       }
       if (it.flags.unlit != (unlit == 1)) {
         unlit = it.flags.unlit ? 1 : 0;
-        s.lit.Set("uUnlit", unlit);
+        s.lit->Set("uUnlit", unlit);
       }
       if (it.flags.cull != cull) {
         cull = it.flags.cull;
@@ -393,7 +400,7 @@ bool ScenePass(State& s, const RenderQuality& q, const Mat4& lightVP, int w, int
   LitPass pass(s);
   pass.Draw(false);
   DrawSky(s, viewProj, toSun);
-  s.lit.Use();
+  s.lit->Use();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -435,15 +442,19 @@ Mat4 ViewFromPose(const Vec3& position, const Quat& rotation) {
 bool Renderer::Init() {
   State& s = S();
   if (s.ready) return true;
-  if (!s.lit.Load("lit", kLitVS, kLitFS) || !s.depth.Load("depth", kDepthVS, kDepthFS) ||
+  const std::string lit = kLitFS;
+  if (!s.litByTaps[0].Load("lit", kLitVS, "#define TAPS 1\n" + lit) ||
+      !s.litByTaps[1].Load("lit", kLitVS, "#define TAPS 2\n" + lit) || !s.depth.Load("depth", kDepthVS, kDepthFS) ||
       !s.sky.Load("sky", kSkyVS, kSkyFS))
     return false;
   glGenBuffers(1, &s.instanceVbo);
   glGenVertexArrays(1, &s.skyVao);
   glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
-  s.lit.Use();
-  s.lit.Set("uShadow", 0);
-  s.lit.Set("uMain", 1);
+  for (Shader& l : s.litByTaps) {
+    l.Use();
+    l.Set("uShadow", 0);
+    l.Set("uMain", 1);
+  }
   s.ready = true;
   return true;
 }
@@ -453,7 +464,7 @@ void Renderer::Shutdown() {
   if (!s.ready) return;
   s.scene.Free();
   s.resolve.Free();
-  s.lit.Release();
+  for (Shader& l : s.litByTaps) l.Release();
   s.depth.Release();
   s.sky.Release();
   if (s.shadowTex) glDeleteTextures(1, &s.shadowTex);
