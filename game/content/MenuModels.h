@@ -9,6 +9,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 
+class NodeClip;
+
 // A footballer model. The animated skeleton is on the child named "Model"; the shirt and
 // shorts come from the material's main texture.
 class KitModel : public Component {
@@ -53,7 +55,7 @@ std::string FigureName(int id);
 // Where figure `id` stands on the board in formation 0..4 (the match's slot tables).
 Vec3 FigureSpot(int formation, int id);
 // One state per formation, named "442", "325", "433", "352", "424".
-std::vector<class NodeClip> FormationClips();
+std::vector<NodeClip> FormationClips();
 // Half the board's width over half its length (the pitch's proportions).
 inline constexpr float kAspect = 72.0f / 122.0f;
 }  // namespace squadboard

@@ -168,10 +168,10 @@ void BuildMenu(Scene& scene) {
     Place(i, kLeft, {14.0f, 0.0f}, {96.0f, 96.0f});
     Paint(i, kWhite, &icon);
     Text* t = Label(scene, name + "Label", b, text, 44.0f);
-    t->GetNode()->GetComponent<RectTransform>()->Stretch();
-    t->GetNode()->GetComponent<RectTransform>()->anchorMin = {0.0f, 0.0f};
-    t->GetNode()->GetComponent<RectTransform>()->position = {55.0f, 0.0f};
-    t->GetNode()->GetComponent<RectTransform>()->size = {-110.0f, 0.0f};
+    // Centred in the part of the button right of its icon.
+    auto* rt = t->GetNode()->GetComponent<RectTransform>();
+    rt->position = {55.0f, 0.0f};
+    rt->size = {-110.0f, 0.0f};
     return t;
   };
   Text* boardLabel = menuButton("LeaderboardButton", 30.0f, art::LeaderboardSprite(), "LEADERBOARD", [u] { u->Leaderboard(); });
