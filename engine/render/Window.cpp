@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -43,10 +42,7 @@ WindowState& W() {
   return w;
 }
 
-void NoDisplay(const char* why) {
-  Log::Debug(std::string("Window: ") + why);
-  std::fprintf(stderr, "elevens: no display available; run with --headless to play a match without a window.\n");
-}
+void NoDisplay(const char* why) { Log::Debug(std::string("Window: ") + why); }
 
 // Whether enough of a window at (x, y) would be on some display to be found and moved.
 bool OnSomeDisplay(int x, int y, int width, int height) {
