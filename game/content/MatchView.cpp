@@ -65,13 +65,14 @@ MatchView::MatchView() {
   shorts_ = Renderer::Upload(footballer::ShortsBox());
   ball_ = Renderer::Upload(footballer::Ball());
   ring_ = Renderer::Upload(pitchmesh::Ring(2.0f, 2.7f, {1.0f, 0.85f, 0.1f, 0.9f}));
+  ballRing_ = Renderer::Upload(pitchmesh::Ring(1.2f, 1.7f, {1.0f, 1.0f, 1.0f, 0.85f}));
   crowdFull_ = pitchmesh::Crowd(false);
   crowdHalf_ = pitchmesh::Crowd(true);
   World::Get().AddSystem(this);
 }
 
 MatchView::~MatchView() {
-  for (Mesh* m : {&ground_, &markings_, &goals_, &nets_, &boards_, &stands_, &spectator_, &box_, &torso_, &sleeve_, &shorts_, &ball_, &ring_})
+  for (Mesh* m : {&ground_, &markings_, &goals_, &nets_, &boards_, &stands_, &spectator_, &box_, &torso_, &sleeve_, &shorts_, &ball_, &ring_, &ballRing_})
     Renderer::Release(*m);
 }
 
@@ -248,6 +249,16 @@ void MatchView::Render() {
     p.y = 0.06f;
     const float pulse = 1.0f + 0.08f * std::sin(static_cast<float>(Time::UnscaledNow()) * 6.0f);
     Renderer::Draw(ring_, {glm::scale(glm::translate(Mat4(1.0f), p), Vec3(pulse, 1, pulse)), Vec4(1.0f)},
+                   {false, true, true, true});
+  }
+  // A white ring on the grass under the ball: it keeps the same size on screen however far
+  // the ball is, and shows where a ball in the air will come down.
+  if (Node* ball = ballNode_.Get(); ball && ball->ActiveInHierarchy()) {
+    Vec3 p = ball->Position();
+    const float far = glm::distance(view_.eye, p);
+    p.y = 0.07f;
+    const float k = std::clamp(far / 90.0f, 0.8f, 3.0f);
+    Renderer::Draw(ballRing_, {glm::scale(glm::translate(Mat4(1.0f), p), Vec3(k, 1, k)), Vec4(1.0f)},
                    {false, true, true, true});
   }
   DrawEffects();

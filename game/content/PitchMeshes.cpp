@@ -180,8 +180,21 @@ MeshData Stands() {
     const Vec4& c = (r & 1) ? a : b;
     for (float s : {1.0f, -1.0f}) {
       m.AddBox({s * (kBoardX + out), top / 2, 0}, {kStep, top, 2 * kBoardZ}, c);
-      m.AddBox({0, top / 2, s * (kBoardZ + out)}, {2 * kBoardX, top, kStep}, c);
+      // The end stands run on round the corners, so the bowl is closed.
+      m.AddBox({0, top / 2, s * (kBoardZ + out)}, {2 * (kBoardX + out + kStep / 2), top, kStep}, c);
     }
+  }
+  // Around the pitch: a grass apron out to the stands, so no view looks into a pit.
+  m.AddBox({0, -0.1f, 0}, {2 * (kBoardX + kGap + 1), 0.1f, 2 * (kBoardZ + kGap + 1)}, {0.17f, 0.40f, 0.19f, 1});
+  // The dug-outs on the near side, either side of the halfway line: a bench under a
+  // roof with a back and two ends.
+  const Vec4 shell{0.12f, 0.20f, 0.45f, 1}, bench{0.85f, 0.85f, 0.88f, 1}, roof{0.75f, 0.80f, 0.88f, 1};
+  for (float z : {-22.0f, 22.0f}) {
+    const float x = -kBoardX - 3.0f;
+    m.AddBox({x - 1.4f, 1.4f, z}, {0.3f, 2.8f, 12.0f}, shell);                    // back
+    m.AddBox({x, 2.9f, z}, {3.2f, 0.2f, 12.4f}, roof);                              // roof
+    for (float e : {-6.0f, 6.0f}) m.AddBox({x, 1.4f, z + e}, {3.0f, 2.8f, 0.3f}, shell);  // ends
+    m.AddBox({x - 0.6f, 0.5f, z}, {1.2f, 0.2f, 11.0f}, bench);                      // bench
   }
   // A back wall closes each stand.
   const float back = kGap + kStep * kRows, wallH = kRise * kRows + 6.0f;

@@ -190,6 +190,36 @@ TEST_F(Freeze, PressChargingAtAnExitIsDropped) {
   EXPECT_TRUE(Until([&] { return Holder() && Holder()->Team == match::kTeamA; }, 30.0)) << "nobody took the corner";
 }
 
+// A goalkeeper's catch schedules his state change for 2.55-3.35 s later. He lost the ball,
+// it went out for his goal kick, and the stale change then cleared the flag that sends him
+// to take it: he never moved.
+TEST_F(Freeze, KeeperWhoLostHisCatchTakesTheGoalKick) {
+  Start(match::kTeamA);
+  ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
+  Until([] { return false; }, 2.0);
+  PlayerScript* keeper = hub->TeamBTrans[match::kGoalkeeperId]->GetComponent<PlayerScript>();
+  const float own = hub->Team2Side != 0 ? -1.0f : 1.0f;
+  Node* b = ball->GetNode();
+  b->SetParent(nullptr);
+  b->SetPosition(keeper->GetNode()->Position() + Vec3(0.0f, 0.85f, 0.0f));
+  ball->ReadyToPlay();
+  b->GetComponent<RigidBody>()->SetVelocity(Vec3(0.0f));
+  ASSERT_TRUE(Until([&] { return Holder() == keeper; }, 2.0)) << "the keeper did not catch it";
+  ASSERT_TRUE(keeper->IsCallPending("CHangeStateDelay"));
+  Until([] { return false; }, 1.9);  // held for a while: the change is due 0.65-1.45 s from now
+  // Knocked from his hands over his own goal line, wide of the goal, by team 1: his goal kick,
+  // with him 30 back from its spot, so his walk there outlasts the stale change.
+  b->SetParent(nullptr);
+  keeper->GetNode()->SetPosition({0.0f, 0.0f, own * 120.0f});
+  b->SetPosition({25.0f, 0.85f, own * (layout::kGoalLineZ - 0.5f)});
+  ball->ReadyToPlay();
+  b->GetComponent<RigidBody>()->SetVelocity({0.0f, 0.0f, own * 20.0f});
+  ball->OnTouch = match::kTeamA;
+  ASSERT_TRUE(Until([&] { return ball->active; }, 1.0)) << "the ball never went out";
+  ASSERT_EQ(ball->corOrGoal, 2);
+  EXPECT_TRUE(Until([&] { return Holder() == keeper; }, 30.0)) << "the keeper never took his goal kick";
+}
+
 // The user's throw-in: the button went on showing after the throw, and a second press
 // threw again later: from whoever had the ball by then, at his feet, and with the clock
 // started again even across half time, where no kick-off ever came.
