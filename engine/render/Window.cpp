@@ -283,7 +283,7 @@ Window::LoopStats Window::RunLoop(double step, const std::function<bool()>& simu
   const Uint64 begin = SDL_GetPerformanceCounter();
   Uint64 last = begin, lastDraw = begin;
   bool going = true;
-  // The first frame is due at once, so the window shows the match without waiting.
+  // The first frame is due at once, so the window shows the scene without waiting.
   int due = 1;
   while (going && W().window && !Application::QuitRequested()) {
     for (int i = 0; i < due && going; ++i) {
