@@ -11,6 +11,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "game/bot/HeadlessMatch.h"
 #include "game/frontend/UIManager.h"
 #include "game/scenes/GameScenes.h"
@@ -54,7 +55,14 @@ void BM_MenuFrame(benchmark::State& state) {
     ui->EnterButton();
     ui->Team_FormationSwitcher(1);  // the busiest view: eleven figures on the board
   }
-  for (auto _ : state) Application::Step(Application::kFrameTime);
+  const double before = Time::Now();
+  long long frames = 0;
+  for (auto _ : state) {
+    Application::Step(Application::kFrameTime);
+    ++frames;
+  }
+  state.counters["animators"] = AnimationSystem::Get().AnimatorCount();
+  state.counters["game_s_per_frame"] = frames ? (Time::Now() - before) / static_cast<double>(frames) : 0.0;
   Application::Shutdown();
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);

@@ -21,6 +21,7 @@ run_preset() {
 
 run_preset debug
 if [ "${ELEVENS_SANITIZE:-0}" = 1 ]; then
+  # The leak suppressions are built into the test programs (tests/support/LeakSuppressions.h).
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" run_preset asan
+    run_preset asan
 fi

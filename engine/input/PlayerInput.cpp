@@ -266,6 +266,10 @@ Vec2 PlayerInput::MouseToCanvas(float x, float y) const {
 }
 
 void PlayerInput::HandleEvent(const SDL_Event& e) {
+  // Alt+Enter is the window's full-screen key: it must not also pass (nor be recorded as Enter).
+  if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_ALT) != 0 &&
+      (e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER))
+    return;
   if (!live_) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
       const int sc = e.key.keysym.scancode;

@@ -22,10 +22,10 @@ constexpr int kOwnerCollider = 1;
 constexpr int kOwnerBody = 2;
 // Half size of the broadphase's box; objects beyond it still work, only slower.
 constexpr btScalar kWorldExtent = 1000;
-// The broadphase's room: a match has about seventy objects (each handle costs about 100 bytes).
+// The broadphase's room: a scene of the game has about seventy objects (each handle costs about 100 bytes).
 constexpr unsigned short kMaxObjects = 4096;
 
-// Bullet's default pools hold 4096 contact manifolds and algorithms ahead (4 MB); a match
+// Bullet's default pools hold 4096 contact manifolds and algorithms ahead (4 MB); a scene
 // needs a few dozen, and beyond the pools Bullet takes memory from the heap as it goes.
 btDefaultCollisionConstructionInfo SmallPools() {
   btDefaultCollisionConstructionInfo info;

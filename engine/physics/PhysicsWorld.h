@@ -45,7 +45,7 @@ class PhysicsWorld final : public System {
   // Objects in Bullet (for tests: an emptied scene leaves none).
   int ObjectCount() const;
   // A fresh Bullet world with default settings and an empty contact memory (when no object
-  // is left; a match starts with it so a seed replays the same pair order).
+  // is left; a run starts with it so a seed replays the same pair order).
   void Reset() override;
   btDiscreteDynamicsWorld& Bullet() { return *world_; }
 

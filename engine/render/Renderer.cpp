@@ -54,12 +54,12 @@ uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform sampler2DShadow uShadow;
 uniform float uTexel;
-uniform int uUnlit;
 layout(location = 0) out vec4 fragColor;
 float Lit() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // TAPS is fixed per program: software GL runs a loop over a uniform as a real loop.
+  // TAPS is fixed per program: software GL runs a loop over a uniform as a real loop
+  // (and each branch on a uniform costs it too: hence a program per KIND as well).
 #if TAPS == 1
   return texture(uShadow, vec3(p.xy, p.z - 0.0015));
 #else
@@ -71,19 +71,23 @@ float Lit() {
   return sum / float(TAPS * TAPS);
 #endif
 }
+// KIND 0: lit; 1: lit and textured; 2: unlit (vertex colour, textured when uTextured says).
 void main() {
   vec4 base = vColor;
+#if KIND == 2
   if (uTextured != 0) base *= texture(uMain, vUV);
-  if (uUnlit != 0) {
-    fragColor = base;
-    return;
-  }
+  fragColor = base;
+#else
+#if KIND == 1
+  base *= texture(uMain, vUV);
+#endif
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uToSun), 0.0);
   if (diffuse > 0.0) diffuse *= Lit();
   vec3 ambient = mix(uGroundColor, uSkyColor, 0.5 + 0.5 * n.y) * uAmbient;
   vec3 c = base.rgb * (ambient + uSunColor * diffuse);
   fragColor = vec4(c, base.a);
+#endif
 }
 )";
 
@@ -172,9 +176,10 @@ struct Target {
 
 struct State {
   bool ready = false;
-  // The lit shader for each shadow filter width (1 and 2 taps a side); `lit` is this frame's.
-  Shader litByTaps[2];
-  Shader* lit = &litByTaps[0];
+  // The lit shader for each shadow filter width (1 and 2 taps a side) and kind (lit,
+  // lit and textured, unlit); `lit` are this frame's three.
+  Shader litPrograms[2][3];
+  Shader* lit = litPrograms[0];
   Shader depth, sky;
   GLuint instanceVbo = 0, skyVao = 0;
   size_t instanceCapacity = 0;
@@ -316,16 +321,19 @@ Mat4 ShadowPass(State& s, const RenderQuality& q) {
 
 // The lit shader's per-frame values: cameras, sun, sky, shadow filter.
 void UseLit(State& s, const RenderQuality& q, const Mat4& viewProj, const Mat4& lightVP, const Vec3& toSun) {
-  s.lit = &s.litByTaps[q.shadowTaps > 1 ? 1 : 0];
-  s.lit->Use();
-  s.lit->Set("uViewProj", viewProj);
-  s.lit->Set("uLightViewProj", lightVP);
-  s.lit->Set("uToSun", toSun);
-  s.lit->Set("uSunColor", s.sunColor);
-  s.lit->Set("uAmbient", s.ambient);
-  s.lit->Set("uSkyColor", s.zenith * 0.5f + s.horizon * 0.5f);
-  s.lit->Set("uGroundColor", Vec3(0.35f, 0.42f, 0.3f));
-  s.lit->Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
+  s.lit = s.litPrograms[q.shadowTaps > 1 ? 1 : 0];
+  for (int kind = 2; kind >= 0; --kind) {
+    const Shader& l = s.lit[kind];
+    l.Use();
+    l.Set("uViewProj", viewProj);
+    l.Set("uLightViewProj", lightVP);
+    l.Set("uToSun", toSun);
+    l.Set("uSunColor", s.sunColor);
+    l.Set("uAmbient", s.ambient);
+    l.Set("uSkyColor", s.zenith * 0.5f + s.horizon * 0.5f);
+    l.Set("uGroundColor", Vec3(0.35f, 0.42f, 0.3f));
+    l.Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, s.shadowTex);
 }
@@ -334,29 +342,37 @@ void UseLit(State& s, const RenderQuality& q, const Mat4& viewProj, const Mat4& 
 // when an item needs another than the one before it.
 struct LitPass {
   State& s;
-  int unlit = 0;
+  int kind = 0;  // UseLit left the lit program (kind 0) in use
   bool cull = false;
+  bool unlitTextured = false;  // the unlit program's uTextured
   GLuint bound = 0;
 
   explicit LitPass(State& state) : s(state) {
-    s.lit->Set("uUnlit", 0);
-    s.lit->Set("uTextured", 0);
+    s.lit[2].Use();
+    s.lit[2].Set("uTextured", 0);
+    s.lit[0].Use();
     glDisable(GL_CULL_FACE);
   }
+  // The program in use, again (after the sky's).
+  void Resume() const { s.lit[kind].Use(); }
   void Draw(bool blended) {
     for (const Item& it : s.items) {
       if (it.flags.blend != blended) continue;
       const GLuint tex = TextureId(it.flags.texture);
+      const int want = it.flags.unlit ? 2 : tex != 0 ? 1 : 0;
+      if (want != kind) {
+        kind = want;
+        s.lit[kind].Use();
+      }
       if (tex != bound) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, tex);
         glActiveTexture(GL_TEXTURE0);
-        if ((tex != 0) != (bound != 0)) s.lit->Set("uTextured", tex != 0 ? 1 : 0);
         bound = tex;
       }
-      if (it.flags.unlit != (unlit == 1)) {
-        unlit = it.flags.unlit ? 1 : 0;
-        s.lit->Set("uUnlit", unlit);
+      if (kind == 2 && (tex != 0) != unlitTextured) {
+        unlitTextured = tex != 0;
+        s.lit[2].Set("uTextured", unlitTextured ? 1 : 0);
       }
       if (it.flags.cull != cull) {
         cull = it.flags.cull;
@@ -400,7 +416,7 @@ bool ScenePass(State& s, const RenderQuality& q, const Mat4& lightVP, int w, int
   LitPass pass(s);
   pass.Draw(false);
   DrawSky(s, viewProj, toSun);
-  s.lit->Use();
+  pass.Resume();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -442,19 +458,21 @@ Mat4 ViewFromPose(const Vec3& position, const Quat& rotation) {
 bool Renderer::Init() {
   State& s = S();
   if (s.ready) return true;
-  const std::string lit = kLitFS;
-  if (!s.litByTaps[0].Load("lit", kLitVS, "#define TAPS 1\n" + lit) ||
-      !s.litByTaps[1].Load("lit", kLitVS, "#define TAPS 2\n" + lit) || !s.depth.Load("depth", kDepthVS, kDepthFS) ||
-      !s.sky.Load("sky", kSkyVS, kSkyFS))
-    return false;
+  for (int taps = 1; taps <= 2; ++taps)
+    for (int kind = 0; kind < 3; ++kind) {
+      const std::string defines = "#define TAPS " + std::to_string(taps) + "\n#define KIND " + std::to_string(kind) + "\n";
+      if (!s.litPrograms[taps - 1][kind].Load("lit", kLitVS, defines + kLitFS)) return false;
+    }
+  if (!s.depth.Load("depth", kDepthVS, kDepthFS) || !s.sky.Load("sky", kSkyVS, kSkyFS)) return false;
   glGenBuffers(1, &s.instanceVbo);
   glGenVertexArrays(1, &s.skyVao);
   glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
-  for (Shader& l : s.litByTaps) {
-    l.Use();
-    l.Set("uShadow", 0);
-    l.Set("uMain", 1);
-  }
+  for (auto& set : s.litPrograms)
+    for (Shader& l : set) {
+      l.Use();
+      l.Set("uShadow", 0);
+      l.Set("uMain", 1);
+    }
   s.ready = true;
   return true;
 }
@@ -464,7 +482,8 @@ void Renderer::Shutdown() {
   if (!s.ready) return;
   s.scene.Free();
   s.resolve.Free();
-  for (Shader& l : s.litByTaps) l.Release();
+  for (auto& set : s.litPrograms)
+    for (Shader& l : set) l.Release();
   s.depth.Release();
   s.sky.Release();
   if (s.shadowTex) glDeleteTextures(1, &s.shadowTex);

@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -43,10 +42,7 @@ WindowState& W() {
   return w;
 }
 
-void NoDisplay(const char* why) {
-  Log::Debug(std::string("Window: ") + why);
-  std::fprintf(stderr, "elevens: no display available; run with --headless to play a match without a window.\n");
-}
+void NoDisplay(const char* why) { Log::Debug(std::string("Window: ") + why); }
 
 // Whether enough of a window at (x, y) would be on some display to be found and moved.
 bool OnSomeDisplay(int x, int y, int width, int height) {
@@ -287,7 +283,7 @@ Window::LoopStats Window::RunLoop(double step, const std::function<bool()>& simu
   const Uint64 begin = SDL_GetPerformanceCounter();
   Uint64 last = begin, lastDraw = begin;
   bool going = true;
-  // The first frame is due at once, so the window shows the match without waiting.
+  // The first frame is due at once, so the window shows the scene without waiting.
   int due = 1;
   while (going && W().window && !Application::QuitRequested()) {
     for (int i = 0; i < due && going; ++i) {

@@ -28,7 +28,7 @@ struct WindowPlace {
 
 class Window {
  public:
-  // False (and one line on standard error) when there is no display or no GL 3.3.
+  // False (and the reason in the log) when there is no display or no GL 3.3.
   static bool Open(const WindowSettings& settings);
   static void Close();
   static bool IsOpen();

@@ -273,7 +273,10 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   ws.vsync = !offline;
   // A person's window comes back where it was; captures keep their fixed size.
   if (!offline) window_memory::Restore(ws, w.sizeGiven);
-  if (!Window::Open(ws)) return 2;
+  if (!Window::Open(ws)) {
+    std::cerr << "elevens: no display available; run with --headless to play a match without a window.\n";
+    return 2;
+  }
   Window::SetIcon(app_icon::Draw(64), 64);
   if (!Renderer::Init()) {
     std::cerr << "elevens: the renderer could not start (see the log)\n";

@@ -212,6 +212,26 @@ TEST_F(MatchInput, KickOffAfterConcedingTakesKeysAtAnyMoment) {
   }
 }
 
+TEST_F(MatchInput, AltEnterTogglesFullScreenWithoutPassing) {
+  ToKickOff();
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  e.key.keysym.mod = KMOD_LALT;
+  e.key.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  Frames(1);
+  EXPECT_FALSE(PlayerInput::Get().HeldByKey(cm->passbutton_obj)) << "Alt+Enter pressed the pass button";
+  Key(SDL_SCANCODE_RETURN, false);
+  Frames(1);
+  // Enter alone still passes.
+  Key(SDL_SCANCODE_RETURN, true);
+  Frames(1);
+  EXPECT_TRUE(PlayerInput::Get().HeldByKey(cm->passbutton_obj));
+  Key(SDL_SCANCODE_RETURN, false);
+  Frames(1);
+}
+
 TEST_F(MatchInput, KeysPressOnlyButtonsOnShowAndPanelsTakeThemOver) {
   // At the opening every in-match button is hidden: Q (switch), E, T do nothing.
   ASSERT_FALSE(Shown(cm->SelectButton_obj));
