@@ -141,18 +141,6 @@ void Node::SetLocalScale(const Vec3& s) {
   MarkDirty();
 }
 
-Vec3 Node::Position() const {
-  UpdateWorld();
-  return worldPosition_;
-}
-Quat Node::Rotation() const {
-  UpdateWorld();
-  return worldRotation_;
-}
-Vec3 Node::LossyScale() const {
-  UpdateWorld();
-  return worldScale_;
-}
 
 void Node::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;

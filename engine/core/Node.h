@@ -54,9 +54,19 @@ class Node final : public Object {
   Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
 
   // World pose.
-  Vec3 Position() const;
-  Quat Rotation() const;
-  Vec3 LossyScale() const;
+  // World pose, recomputed only after a change up the chain (inline: asked for very often).
+  Vec3 Position() const {
+    if (worldDirty_) UpdateWorld();
+    return worldPosition_;
+  }
+  Quat Rotation() const {
+    if (worldDirty_) UpdateWorld();
+    return worldRotation_;
+  }
+  Vec3 LossyScale() const {
+    if (worldDirty_) UpdateWorld();
+    return worldScale_;
+  }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   void SetPose(const Vec3& p, const Quat& q);
