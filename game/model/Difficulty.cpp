@@ -13,12 +13,11 @@ bool Valid(int level) { return level >= Easy && level <= Hard; }
 
 Scales ScalesOf(int level) {
   switch (level) {
-    // Normal is a little gentler than the footballers' own pace: measured with the soak
-    // program so that the input bot (a fair stand-in for a person) wins about as often as
-    // it loses.
-    case Easy: return {0.84f, 1.3f, 0.95f};
-    case Hard: return {1.0f, 0.9f, 1.25f};
-    default: return {0.92f, 1.2f, 1.1f};
+    // Measured with the soak program so that at Normal the input bot (a fair stand-in for
+    // a person) wins a little more often than it loses.
+    case Easy: return {0.9f, 1.3f, 0.95f};
+    case Hard: return {1.12f, 0.75f, 1.2f};
+    default: return {1.04f, 0.9f, 1.05f};
   }
 }
 

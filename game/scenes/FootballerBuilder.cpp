@@ -59,8 +59,8 @@ void AddAnimators(const FootballerNodes& f, bool keeper) {
 void AddPickup(const FootballerNodes& f, bool keeper) {
   auto* zone = f.pickup->AddComponent<SphereCollider>();
   zone->isTrigger = true;
-  // A keeper reaches farther than an outfield footballer: it makes saves.
-  zone->radius = keeper ? 3.3f : 2.2f;
+  // A keeper reaches a little farther than an outfield footballer: it makes saves.
+  zone->radius = keeper ? 2.4f : 2.2f;
   zone->center = {0.0f, 1.0f, 1.8f};
   f.pickup->AddComponent<PlayerChildScript>();
 }
