@@ -4,6 +4,10 @@ target_compile_options(elevens_options INTERFACE -Wall -Wextra -Wpedantic -Wshad
 if(ELEVENS_WERROR)
   target_compile_options(elevens_options INTERFACE -Werror)
 endif()
+# GCC 12 warns of overlapping copies inside std::string concatenation at -O3 where there are none.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(elevens_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(ELEVENS_SANITIZE)
   target_compile_options(elevens_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(elevens_options INTERFACE -fsanitize=address,undefined)
@@ -42,8 +46,10 @@ function(elevens_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE elevens_options elevens_testsupport GTest::gtest_main ${T_DEPS})
+  # A second variable here would be lost (gtest_discover_tests flattens the list): the quiet
+  # log comes from the test presets' environment.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;ELEVENS_LOG_QUIET=1")
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # elevens_bench(NAME FILE [DEPS ...]): one Google Benchmark program.

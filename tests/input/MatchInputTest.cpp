@@ -22,6 +22,8 @@
 #include "engine/ui/Overlays.h"
 #include "engine/ui/Widgets.h"
 #include "game/ball/FootBallScript.h"
+#include "engine/core/Random.h"
+#include "game/bot/InputBot.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
@@ -209,6 +211,48 @@ TEST_F(MatchInput, KickOffAfterConcedingTakesKeysAtAnyMoment) {
                                << ball->GetComponent<SphereCollider>()->IsEnabled() << "; current footballer "
                                << (cm->currPlayer ? cm->currPlayer->GetNode()->name : std::string("none"))
                                << ", pass button " << (Shown(cm->passbutton_obj) ? "shown" : "hidden");
+  }
+}
+
+// Keys hammered at random through restarts and open play (held for a moment or tapped, Enter
+// and J during replays, panels and throw-ins alike), then the bot plays on: the match must
+// still reach its result page, never left waiting for an input it no longer takes.
+TEST_F(MatchInput, RandomKeysNeverLeaveTheMatchWaiting) {
+  const SDL_Scancode keys[] = {SDL_SCANCODE_J,    SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE, SDL_SCANCODE_Q,
+                               SDL_SCANCODE_E,    SDL_SCANCODE_T,      SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LEFT,
+                               SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP,    SDL_SCANCODE_DOWN};
+  for (const unsigned seed : {3u, 8u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Random::Seed(seed);
+    Scenes::LoadNow(scenes::kMatch);
+    Frames(1);
+    cm = Node::Find("ControlManager")->GetComponent<ControlManager>();
+    unsigned state = seed * 2654435761u;
+    auto next = [&state](unsigned n) {
+      state = state * 1664525u + 1013904223u;
+      return (state >> 8) % n;
+    };
+    // Two minutes of game time of a restless player; the clock is moved on to half time
+    // on the way, so the half-time restart is hammered too.
+    for (int frame = 0; frame < 6000; ++frame) {
+      if (frame == 3000) cm->MatchTime = std::max(cm->MatchTime, 2680.0f);
+      if (next(4) == 0) {
+        const SDL_Scancode k = keys[next(sizeof keys / sizeof keys[0])];
+        Key(k, true);
+        Frames(1 + static_cast<int>(next(20)));
+        Key(k, false);
+      }
+      Frames(1);
+    }
+    // A calm player takes over.
+    Node::Create("Spectator")->AddComponent<InputBot>();
+    bool done = false;
+    for (int i = 0; i < 60000 && !done; ++i) {
+      Frames(1);
+      done = cm->fulltimedone && cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy();
+    }
+    EXPECT_TRUE(done) << "stuck at clock " << cm->MatchTime << ", firstpass " << cm->firstpass << ", clock running "
+                      << cm->updateTime;
   }
 }
 

@@ -71,16 +71,16 @@ inline BoxCollider* MakeGround(Scene& s, const PhysicsMaterial& surface = kNeutr
 }
 
 inline RigidBody* MakeBall(Scene& s, const Vec3& at, const std::string& name = "ball",
-                           const SphereSpec& spec = kSphere) {
+                           const SphereSpec& sphereDesc = kSphere) {
   Node* n = s.CreateNode(name);
   n->SetPosition(at);
   auto* sphere = n->AddComponent<SphereCollider>();
-  sphere->radius = spec.radius;
-  sphere->material = spec.surface;
+  sphere->radius = sphereDesc.radius;
+  sphere->material = sphereDesc.surface;
   auto* rb = n->AddComponent<RigidBody>();
-  rb->mass = spec.mass;
-  rb->drag = spec.drag;
-  rb->angularDrag = spec.angularDrag;
+  rb->mass = sphereDesc.mass;
+  rb->drag = sphereDesc.drag;
+  rb->angularDrag = sphereDesc.angularDrag;
   return rb;
 }
 
