@@ -17,7 +17,7 @@
 namespace {
 constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
 // A person shoots from well outside the box when the way to goal is crowded.
-constexpr float kShootFrom = 110.0f;
+constexpr float kShootFrom = 120.0f;
 constexpr float kChaseFrom = 22.0f;
 
 Vec3 Flat(Vec3 v) {

@@ -16,7 +16,7 @@
 namespace {
 constexpr float kChaseStart = 25.0f;
 constexpr float kChaseGiveUp = 35.0f;
-constexpr float kShootRange = 60.0f;
+constexpr float kShootRange = 75.0f;
 constexpr float kAtMarker = 2.0f;
 constexpr float kAtSpot = 1.0f;
 constexpr float kHeldShortOfSpot = 2.0f;  // well inside the pickup zone's reach
