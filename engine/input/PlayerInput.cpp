@@ -214,7 +214,7 @@ void PlayerInput::SetBindings(std::vector<ControlBinding> bindings) {
   for (const auto& b : bindings_)
     if (!b.label.empty()) ui::Overlays::helpLines.push_back(b.label);
   ui::Overlays::helpLines.push_back("F11 / Alt+Enter   full screen");
-  ui::Overlays::helpLines.push_back("F3   frame time      H / F1   this help");
+  ui::Overlays::helpLines.push_back("F3   frame time      H / F1   this help      Z   closer view");
 }
 
 void PlayerInput::Reset() {
@@ -275,6 +275,7 @@ void PlayerInput::HandleEvent(const SDL_Event& e) {
       const int sc = e.key.keysym.scancode;
       if (sc == SDL_SCANCODE_F3) ui::Overlays::showFrameRate = !ui::Overlays::showFrameRate;
       if (sc == SDL_SCANCODE_H || sc == SDL_SCANCODE_F1) ui::Overlays::showHelp = !ui::Overlays::showHelp;
+      if (sc == SDL_SCANCODE_Z) ui::Overlays::closeView = !ui::Overlays::closeView;
     }
     return;
   }
@@ -320,6 +321,7 @@ void PlayerInput::Handle(const SDL_Event& e) {
       if (down) lastDevice_ = Device::Keys;
       if (down && sc == SDL_SCANCODE_F3) ui::Overlays::showFrameRate = !ui::Overlays::showFrameRate;
       if (down && (sc == SDL_SCANCODE_H || sc == SDL_SCANCODE_F1)) ui::Overlays::showHelp = !ui::Overlays::showHelp;
+      if (down && sc == SDL_SCANCODE_Z) ui::Overlays::closeView = !ui::Overlays::closeView;
       if (navigation_ && NavigationKey(sc, down)) return;
       KeyAxes(sc, down);
       if (!down) {

@@ -8,8 +8,10 @@ struct Overlays {
   static inline bool showFrameRate = false;
   static inline bool showHelp = false;
   static inline std::vector<std::string> helpLines;
+  // The view drawn closer (a narrower lens), for small windows; drawing only.
+  static inline bool closeView = false;
   static void Reset() {
-    showFrameRate = showHelp = false;
+    showFrameRate = showHelp = closeView = false;
     helpLines.clear();
   }
 };

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
+#include "engine/ui/Overlays.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -117,10 +118,12 @@ void MatchView::Bind() {
   bound_ = true;
 }
 
+float MatchView::FieldOfView() { return ui::Overlays::closeView ? 28.0f : kFieldOfView; }
+
 RenderView MatchView::MakeView(int width, int height) {
   RenderView v;
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
-  v.projection = PerspectiveProjection(kFieldOfView, aspect, 1.0f, 2000.0f);
+  v.projection = PerspectiveProjection(FieldOfView(), aspect, 1.0f, 2000.0f);
   Node* cinema = cinema_.Get();
   Node* cam = camera_.Get();
   const bool tour = !cam || (cinema && cinema->ActiveInHierarchy());

@@ -32,6 +32,8 @@ class MatchView final : public System {
   bool ShowingCinema() const { return cinemaStart_ >= 0.0; }
 
   static constexpr float kFieldOfView = 40.0f;
+  // The lens in use: the default, or a narrower one when the player asks for a closer view.
+  static float FieldOfView();
 
  private:
   struct Footballer {

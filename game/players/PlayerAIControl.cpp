@@ -19,15 +19,20 @@ constexpr float kChaseGiveUp = 35.0f;
 constexpr float kShootRange = 60.0f;
 constexpr float kAtMarker = 2.0f;
 constexpr float kAtSpot = 1.0f;
+constexpr float kHeldShortOfSpot = 2.0f;  // well inside the pickup zone's reach
 constexpr float kPitchLength = 240.0f;
 }  // namespace
 
 bool PlayerScript::OnSpot(const Vec3& spot) const {
   // On the ground: a restart spot lies at the ball's height above the feet, and a taker the
-  // crowd stops 0.6 short was more than 1 away in space and never took the restart.
+  // crowd stops 0.6 short was more than 1 away in space and never took the restart. One
+  // held standing a little farther off by the crowd is there too: the ball is within reach.
   Vec3 d = spot - GetNode()->Position();
   d.y = 0.0f;
-  return glm::length(d) < kAtSpot;
+  const float dist = glm::length(d);
+  if (dist < kAtSpot) return true;
+  const bool standing = navAgent && glm::length(navAgent->Velocity()) < kStandingSpeed;
+  return standing && dist < kHeldShortOfSpot;
 }
 
 float PlayerScript::RefDistance(const Vec3& ref) const {

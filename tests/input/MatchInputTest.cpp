@@ -530,4 +530,19 @@ TEST_F(MatchInput, TheRadarTurnsTheWayTheCameraLooksInBothHalves) {
     EXPECT_LT(radar->MapPoint(farLine).y, radar->MapPoint(nearLine).y);
   }
 }
+
+TEST_F(MatchInput, ZDrawsTheMatchCloserAndBack) {
+  ToKickOff();
+  Node* camera = Node::Find("Main Camera");
+  const Vec3 far{40.0f, 0.0f, 60.0f};
+  Vec2 wide, close;
+  ASSERT_TRUE(MatchFeedback::CanvasPoint(camera, far, {1920.0f, 1080.0f}, wide));
+  Tap(SDL_SCANCODE_Z);
+  EXPECT_TRUE(ui::Overlays::closeView);
+  ASSERT_TRUE(MatchFeedback::CanvasPoint(camera, far, {1920.0f, 1080.0f}, close));
+  // A narrower lens: what is off the centre moves farther out.
+  EXPECT_GT(glm::length(close - Vec2(960.0f, 540.0f)), 1.2f * glm::length(wide - Vec2(960.0f, 540.0f)));
+  Tap(SDL_SCANCODE_Z);
+  EXPECT_FALSE(ui::Overlays::closeView);
+}
 }  // namespace
