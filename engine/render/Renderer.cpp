@@ -71,22 +71,19 @@ float Lit() {
   return sum / float(TAPS * TAPS);
 #endif
 }
-// KIND 0: lit; 1: lit and textured; 2: unlit (vertex colour, textured when uTextured says);
-// 3: lit and textured, pixels of the texture under 0.3 alpha left out (cut-outs; low, so thin
-// shapes seen from afar, where filtering spreads them, keep their width).
+// KIND 0: lit; 1: lit and textured, the texture's pixels under 0.3 alpha left out (cut-outs;
+// a low cut, so thin shapes seen from afar, where filtering spreads them, keep their width);
+// 2: unlit (vertex colour, textured when uTextured says).
 void main() {
   vec4 base = vColor;
-#if KIND == 3
-  vec4 cut = texture(uMain, vUV);
-  if (cut.a < 0.3) discard;
-  base *= vec4(cut.rgb, 1.0);
-#endif
 #if KIND == 2
   if (uTextured != 0) base *= texture(uMain, vUV);
   fragColor = base;
 #else
 #if KIND == 1
-  base *= texture(uMain, vUV);
+  vec4 picture = texture(uMain, vUV);
+  if (picture.a < 0.3) discard;
+  base *= vec4(picture.rgb, 1.0);
 #endif
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uToSun), 0.0);
@@ -184,8 +181,8 @@ struct Target {
 struct State {
   bool ready = false;
   // The lit shader for each shadow filter width (1 and 2 taps a side) and kind (lit,
-  // lit and textured, unlit, cut-out); `lit` are this frame's four.
-  Shader litPrograms[2][4];
+  // lit and textured, unlit); `lit` are this frame's three.
+  Shader litPrograms[2][3];
   Shader* lit = litPrograms[0];
   Shader depth, sky;
   GLuint instanceVbo = 0, skyVao = 0;
@@ -329,7 +326,7 @@ Mat4 ShadowPass(State& s, const RenderQuality& q) {
 // The lit shader's per-frame values: cameras, sun, sky, shadow filter.
 void UseLit(State& s, const RenderQuality& q, const Mat4& viewProj, const Mat4& lightVP, const Vec3& toSun) {
   s.lit = s.litPrograms[q.shadowTaps > 1 ? 1 : 0];
-  for (int kind = 3; kind >= 0; --kind) {
+  for (int kind = 2; kind >= 0; --kind) {
     const Shader& l = s.lit[kind];
     l.Use();
     l.Set("uViewProj", viewProj);
@@ -366,7 +363,7 @@ struct LitPass {
     for (const Item& it : s.items) {
       if (it.flags.blend != blended) continue;
       const GLuint tex = TextureId(it.flags.texture);
-      const int want = it.flags.unlit ? 2 : tex == 0 ? 0 : it.flags.cutout ? 3 : 1;
+      const int want = it.flags.unlit ? 2 : tex != 0 ? 1 : 0;
       if (want != kind) {
         kind = want;
         s.lit[kind].Use();
@@ -466,7 +463,7 @@ bool Renderer::Init() {
   State& s = S();
   if (s.ready) return true;
   for (int taps = 1; taps <= 2; ++taps)
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int kind = 0; kind < 3; ++kind) {
       const std::string defines = "#define TAPS " + std::to_string(taps) + "\n#define KIND " + std::to_string(kind) + "\n";
       if (!s.litPrograms[taps - 1][kind].Load("lit", kLitVS, defines + kLitFS)) return false;
     }

@@ -242,7 +242,6 @@ void MatchView::Render() {
   Renderer::Draw(boards_, identity);
   DrawFlags crowdFlags{false, false, false, false};
   crowdFlags.texture = &pitchmesh::CrowdPictures().picture;
-  crowdFlags.cutout = true;
   Renderer::Draw(Renderer::ActiveQuality() == 0 ? crowdHalfRows_ : crowdRows_, identity, crowdFlags);
   Renderer::Draw(stands_, identity, receiver);
   Renderer::Draw(markings_, identity, receiver);

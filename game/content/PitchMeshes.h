@@ -23,12 +23,12 @@ MeshData Stands();
 // thins the crowd by half. CrowdPictures() paints the same seats.
 std::vector<Instance> Crowd(bool everyOther);
 // The same crowd as pictures: one upright quad per row of each stand, the row's spectators
-// painted on it and cut out round them (draw with DrawFlags::cutout), four triangles a row
+// painted on it and cut out round them (drawn lit with it as texture), four triangles a row
 // instead of four a spectator. `halfMesh` has every other row. Made once.
 struct CrowdRows {
   // Texels of one seat in the picture (1.6 m across, 2 m high); row k of the meshes is the
   // picture's k-th band of cells, seat i its i-th cell.
-  static constexpr int kCellW = 10, kCellH = 14;
+  static constexpr int kCellW = 8, kCellH = 12;
   Texture picture;
   MeshData mesh, halfMesh;
 };
