@@ -71,7 +71,9 @@ float Lit() {
   return sum / float(TAPS * TAPS);
 #endif
 }
-// KIND 0: lit; 1: lit and textured; 2: unlit (vertex colour, textured when uTextured says).
+// KIND 0: lit; 1: lit and textured, the texture's pixels under 0.3 alpha left out (cut-outs;
+// a low cut, so thin shapes seen from afar, where filtering spreads them, keep their width);
+// 2: unlit (vertex colour, textured when uTextured says).
 void main() {
   vec4 base = vColor;
 #if KIND == 2
@@ -79,7 +81,9 @@ void main() {
   fragColor = base;
 #else
 #if KIND == 1
-  base *= texture(uMain, vUV);
+  vec4 picture = texture(uMain, vUV);
+  if (picture.a < 0.3) discard;
+  base *= vec4(picture.rgb, 1.0);
 #endif
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uToSun), 0.0);
