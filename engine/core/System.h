@@ -17,6 +17,9 @@ class System {
   // Back to the state a fresh process starts with. Application::Reset calls it on every
   // system after the world is empty, so nothing outlives a test or the run.
   virtual void Reset() {}
+  // The world was emptied (World::Shutdown, also between two matches in one process): state
+  // that belonged to its nodes goes with them, or the next world starts where this one ended.
+  virtual void WorldEmptied() {}
   // Lower runs first within a hook.
   virtual int Order() const { return 0; }
 };

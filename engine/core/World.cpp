@@ -342,6 +342,7 @@ void World::Shutdown() {
   fixedAccumulator_ = 0.0;
   scene_ = Scene{};
   Time::Reset();
+  for (System* s : SortedSystems()) s->WorldEmptied();
 }
 
 void World::Reset() {

@@ -10,6 +10,9 @@ class InputSystem final : public System {
   void PollInput() override { Input::BeginFrame(); }
   int Order() const override { return -100; }
   void Reset() override { Input::Reset(); }
+  // A press held when the world went (the input bot sprinting at the final whistle) would
+  // otherwise still be held in the next match, which then never sees it go down.
+  void WorldEmptied() override { Input::Reset(); }
 };
 void EnsureSystem() {
   static InputSystem system;

@@ -71,7 +71,9 @@ float Lit() {
   return sum / float(TAPS * TAPS);
 #endif
 }
-// KIND 0: lit; 1: lit and textured; 2: unlit (vertex colour, textured when uTextured says).
+// KIND 0: lit; 1: lit and textured, the texture's pixels under 0.3 alpha left out (cut-outs;
+// a low cut, so thin shapes seen from afar, where filtering spreads them, keep their width);
+// 2: unlit (vertex colour, textured when uTextured says).
 void main() {
   vec4 base = vColor;
 #if KIND == 2
@@ -79,7 +81,9 @@ void main() {
   fragColor = base;
 #else
 #if KIND == 1
-  base *= texture(uMain, vUV);
+  vec4 picture = texture(uMain, vUV);
+  if (picture.a < 0.3) discard;
+  base *= vec4(picture.rgb, 1.0);
 #endif
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uToSun), 0.0);
@@ -223,7 +227,7 @@ GLuint TextureId(const Texture* t) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, u.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

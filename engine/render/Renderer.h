@@ -29,6 +29,7 @@ struct DrawFlags {
   bool unlit = false;   // vertex colour as is (lines, effects)
   bool blend = false;   // drawn after every opaque mesh, alpha-blended, no depth writes
   // Multiplies the colour by this texture at the vertices' uv (a material's main texture).
+  // Lit, its pixels under 0.3 alpha are left out (a row of figures on one quad).
   const Texture* texture = nullptr;
 };
 

@@ -104,7 +104,7 @@ std::vector<GlyphAtlas*> TextShaper::Atlases() const {
 
 const ShapedRun& TextShaper::Shape(const Font& font, std::string_view utf8, float pixelSize) {
   const int bucket = SizeBucket(pixelSize);
-  std::string key = font.file;
+  std::string key = font.File();
   key += '\x1f';
   key += std::to_string(static_cast<int>(font.encoding));
   key += '\x1f';
@@ -122,10 +122,10 @@ const ShapedRun& TextShaper::Shape(const Font& font, std::string_view utf8, floa
 }
 
 void TextShaper::Build(ShapedRun& run, const Font& font, std::string_view utf8, int bucket) {
-  Face* primary = LoadFace(font.file);
+  Face* primary = LoadFace(font.File());
   if (!primary) return;
-  Face* fallback = fallbackFile_ != font.file ? LoadFace(fallbackFile_) : nullptr;
-  GlyphAtlas& atlas = AtlasFor(font.file, bucket);
+  Face* fallback = fallbackFile_ != font.File() ? LoadFace(fallbackFile_) : nullptr;
+  GlyphAtlas& atlas = AtlasFor(font.File(), bucket);
   run.atlas = &atlas;
   run.ok = true;
   primary->SetSize(bucket);
@@ -188,7 +188,7 @@ void TextShaper::Build(ShapedRun& run, const Font& font, std::string_view utf8, 
             ne.bearingX = f->face->glyph->bitmap_left;
             ne.bearingY = f->face->glyph->bitmap_top;
           } else {
-            Log::Debug("Text: glyph atlas of '" + font.file + "' is full; a glyph is left out");
+            Log::Debug("Text: glyph atlas of '" + font.File() + "' is full; a glyph is left out");
           }
         }
         atlas.Insert(key, ne);

@@ -136,12 +136,12 @@ void UiRenderer::Disc(Vec2 p, float radius, const Vec4& c, bool ring) {
 
 unsigned UiRenderer::SpriteTexture(const Sprite* s) {
   if (!s || s->width <= 0 || s->height <= 0 ||
-      s->rgba.size() < static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4)
+      s->Pixels().size() < static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4)
     return 0;
   Tex& t = sprites_[s];
   if (t.id == 0 || t.w != s->width || t.h != s->height || t.version != s->serial) {
     if (t.id) glDeleteTextures(1, &t.id);
-    t.id = MakeTexture(s->width, s->height, s->rgba.data(), false);
+    t.id = MakeTexture(s->width, s->height, s->Pixels().data(), false);
     t.w = s->width;
     t.h = s->height;
     t.version = s->serial;

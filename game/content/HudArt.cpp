@@ -23,18 +23,21 @@ float Segment(Vec2 p, Vec2 a, Vec2 b) {
 
 // Paints a sprite from a colour function of the pixel centre (0..128, y down), with
 // `size` pixels a side (a larger picture samples the same 128-unit drawing finer).
-Sprite Paint(const char* name, const std::function<Vec4(Vec2)>& f, int size = kSize) {
+// Painted when first drawn, so `f` must hold what it uses by value.
+Sprite Paint(const char* name, std::function<Vec4(Vec2)> f, int size = kSize) {
   Sprite s;
   s.name = name;
   s.width = s.height = size;
-  s.rgba.resize(static_cast<size_t>(size * size * 4));
-  const float k128 = static_cast<float>(kSize) / static_cast<float>(size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const Vec2 p{(static_cast<float>(x) + 0.5f) * k128, (static_cast<float>(y) + 0.5f) * k128};
-      const Vec4 c = glm::clamp(f(p), Vec4(0.0f), Vec4(1.0f));
-      for (int k = 0; k < 4; ++k) s.rgba[static_cast<size_t>((y * size + x) * 4 + k)] = static_cast<uint8_t>(c[k] * 255.0f + 0.5f);
-    }
+  s.painter = [f = std::move(f), size](std::vector<uint8_t>& rgba) {
+    rgba.resize(static_cast<size_t>(size * size * 4));
+    const float k128 = static_cast<float>(kSize) / static_cast<float>(size);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const Vec2 p{(static_cast<float>(x) + 0.5f) * k128, (static_cast<float>(y) + 0.5f) * k128};
+        const Vec4 c = glm::clamp(f(p), Vec4(0.0f), Vec4(1.0f));
+        for (int k = 0; k < 4; ++k) rgba[static_cast<size_t>((y * size + x) * 4 + k)] = static_cast<uint8_t>(c[k] * 255.0f + 0.5f);
+      }
+  };
   return s;
 }
 
@@ -133,8 +136,8 @@ Sprite RainCloud() {
 }
 
 // A round button: coloured disc with a white rim, and a white symbol of coverage `sym`.
-Sprite Round(const char* name, Vec3 base, const std::function<float(Vec2)>& sym) {
-  return Paint(name, [&](Vec2 p) {
+Sprite Round(const char* name, Vec3 base, std::function<float(Vec2)> sym) {
+  return Paint(name, [base, sym = std::move(sym)](Vec2 p) {
     const Vec2 c{64.0f, 64.0f};
     const float d = glm::length(p - c);
     const float disc = Cover(d - 60.0f);
@@ -199,7 +202,7 @@ Sprite MakeIcon(Icon i) {
 }
 
 Sprite MakeBadge(const std::string& name, Vec3 shirt, Vec3 shorts) {
-  return Paint(("badge_" + name).c_str(), [&](Vec2 p) {
+  return Paint(("badge_" + name).c_str(), [shirt, shorts](Vec2 p) {
     // Shield: a rectangle on top, a point at the bottom.
     const float x = std::abs(p.x - 64.0f), y = p.y;
     float d = std::max(x - 50.0f, 10.0f - y);

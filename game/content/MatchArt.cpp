@@ -5,9 +5,9 @@
 
 namespace art {
 const std::array<const Font*, 3>& LanguageFonts() {
-  static const Font english("English", font_files::Path(font_files::kDejaVuSansBold));
-  static const Font hindi("Hindi", font_files::Path(font_files::kNotoSansDevanagariBold), Font::Encoding::KrutiDev);
-  static const Font bangla("Bangla", font_files::Path(font_files::kNotoSansBengaliBold), Font::Encoding::BanglaLegacy);
+  static const Font english("English", font_files::kDejaVuSansBold);
+  static const Font hindi("Hindi", font_files::kNotoSansDevanagariBold, Font::Encoding::KrutiDev);
+  static const Font bangla("Bangla", font_files::kNotoSansBengaliBold, Font::Encoding::BanglaLegacy);
   // Bold like the English face, so no language reads fainter than another.
   static const std::array<const Font*, 3> fonts{&english, &hindi, &bangla};
   return fonts;

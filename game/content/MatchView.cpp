@@ -59,7 +59,6 @@ MatchView::MatchView() {
   nets_ = Renderer::Upload(pitchmesh::Nets());
   boards_ = Renderer::Upload(pitchmesh::Boards());
   stands_ = Renderer::Upload(pitchmesh::Stands());
-  spectator_ = Renderer::Upload(pitchmesh::Spectator());
   box_ = Renderer::Upload(footballer::UnitBox());
   torso_ = Renderer::Upload(footballer::TorsoBox());
   sleeve_ = Renderer::Upload(footballer::SleeveBox());
@@ -67,13 +66,14 @@ MatchView::MatchView() {
   ball_ = Renderer::Upload(footballer::Ball());
   ring_ = Renderer::Upload(pitchmesh::Ring(2.0f, 2.7f, {1.0f, 0.85f, 0.1f, 0.9f}));
   ballRing_ = Renderer::Upload(pitchmesh::Ring(1.2f, 1.7f, {1.0f, 1.0f, 1.0f, 0.85f}));
-  crowdFull_ = pitchmesh::Crowd(false);
-  crowdHalf_ = pitchmesh::Crowd(true);
+  const pitchmesh::CrowdRows& crowd = pitchmesh::CrowdPictures();
+  crowdRows_ = Renderer::Upload(crowd.mesh);
+  crowdHalfRows_ = Renderer::Upload(crowd.halfMesh);
   World::Get().AddSystem(this);
 }
 
 MatchView::~MatchView() {
-  for (Mesh* m : {&ground_, &markings_, &goals_, &nets_, &boards_, &stands_, &spectator_, &box_, &torso_, &sleeve_, &shorts_, &ball_, &ring_, &ballRing_})
+  for (Mesh* m : {&ground_, &markings_, &goals_, &nets_, &boards_, &stands_, &crowdRows_, &crowdHalfRows_, &box_, &torso_, &sleeve_, &shorts_, &ball_, &ring_, &ballRing_})
     Renderer::Release(*m);
 }
 
@@ -240,8 +240,9 @@ void MatchView::Render() {
   Renderer::Draw(goals_, identity);
   Renderer::Draw(nets_, identity, {false, false, true, true});
   Renderer::Draw(boards_, identity);
-  const auto& crowd = Renderer::ActiveQuality() == 0 ? crowdHalf_ : crowdFull_;
-  Renderer::Draw(spectator_, crowd.data(), static_cast<int>(crowd.size()), {false, false, false, false});
+  DrawFlags crowdFlags{false, false, false, false};
+  crowdFlags.texture = &pitchmesh::CrowdPictures().picture;
+  Renderer::Draw(Renderer::ActiveQuality() == 0 ? crowdHalfRows_ : crowdRows_, identity, crowdFlags);
   Renderer::Draw(stands_, identity, receiver);
   Renderer::Draw(markings_, identity, receiver);
   Renderer::Draw(ground_, identity, receiver);

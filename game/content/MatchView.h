@@ -53,9 +53,9 @@ class MatchView final : public System {
   void DrawEffects();
   void DrawKit(const footballer::KitParts& parts, const Texture* texture);
 
-  Mesh ground_, markings_, goals_, nets_, boards_, stands_, spectator_, box_, torso_, sleeve_, shorts_, ball_, ring_, ballRing_;
+  Mesh ground_, markings_, goals_, nets_, boards_, stands_, box_, torso_, sleeve_, shorts_, ball_, ring_, ballRing_;
   footballer::KitParts kits_[2];
-  std::vector<Instance> crowdFull_, crowdHalf_;
+  Mesh crowdRows_, crowdHalfRows_;
   std::vector<Instance> scratch_;
 
   bool bound_ = false;

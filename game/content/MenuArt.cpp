@@ -18,17 +18,19 @@ float Segment(Vec2 p, Vec2 a, Vec2 b) {
 }
 float Line(Vec2 p, Vec2 a, Vec2 b, float w) { return Cover(Segment(p, a, b) - w); }
 
+// Painted on first use, so `f` must hold what it uses by value.
 template <class Picture>
-void Fill(Picture& s, int w, int h, const std::function<Vec4(Vec2)>& f) {
+void Fill(Picture& s, int w, int h, std::function<Vec4(Vec2)> f) {
   s.width = w;
   s.height = h;
-  s.rgba.resize(static_cast<size_t>(w * h * 4));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const Vec4 c = glm::clamp(f({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}), Vec4(0.0f), Vec4(1.0f));
-      for (int k = 0; k < 4; ++k)
-        s.rgba[static_cast<size_t>((y * w + x) * 4 + k)] = static_cast<uint8_t>(c[k] * 255.0f + 0.5f);
-    }
+  s.painter = [f = std::move(f), w, h](std::vector<uint8_t>& rgba) {
+    rgba.resize(static_cast<size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Vec4 c = glm::clamp(f({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}), Vec4(0.0f), Vec4(1.0f));
+        for (int k = 0; k < 4; ++k) rgba[static_cast<size_t>((y * w + x) * 4 + k)] = static_cast<uint8_t>(c[k] * 255.0f + 0.5f);
+      }
+  };
 }
 
 // Seven-segment digits, drawn as thick strokes in a cell of 1 x 2 (y down).
@@ -56,12 +58,12 @@ Texture MakeKit(int index) {
   constexpr int kW = 128, kH = 128;
   Texture tex;
   tex.name = "kit_" + std::string(t.name);
-  Fill(tex, kW, kH, [&](Vec2 p) {
+  Fill(tex, kW, kH, [a, b, shorts = t.shorts, pattern](Vec2 p) {
     const float u = p.x / kW, v = p.y / kH;
     if (v >= kShirtBottom) {
       // Shorts with a thin side stripe of the shirt colour at the outer edges.
       const bool edge = u < 0.06f || u > 0.94f;
-      return Vec4(edge ? a : t.shorts, 1.0f);
+      return Vec4(edge ? a : shorts, 1.0f);
     }
     const bool back = u >= 0.5f;
     const float x = back ? (u - 0.5f) * 2.0f : u * 2.0f;  // 0..1 across one side
@@ -90,10 +92,10 @@ Texture MakeKit(int index) {
   return tex;
 }
 
-Sprite Round(const char* name, Vec3 base, const std::function<float(Vec2)>& sym) {
+Sprite Round(const char* name, Vec3 base, std::function<float(Vec2)> sym) {
   Sprite s;
   s.name = name;
-  Fill(s, 128, 128, [&](Vec2 p) {
+  Fill(s, 128, 128, [base, sym = std::move(sym)](Vec2 p) {
     const Vec2 c{64.0f, 64.0f};
     const float d = glm::length(p - c);
     const float disc = Cover(d - 60.0f);

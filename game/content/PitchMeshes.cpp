@@ -208,14 +208,6 @@ MeshData Stands() {
   return m;
 }
 
-MeshData Spectator() {
-  MeshData m;
-  const Vec4 white{1, 1, 1, 1}, skin{1.0f, 0.82f, 0.68f, 1};
-  m.AddQuad({-0.55f, 0, 0}, {0.55f, 0, 0}, {0.55f, 1.3f, 0}, {-0.55f, 1.3f, 0}, {0, 0, -1}, white);
-  m.AddQuad({-0.28f, 1.35f, 0}, {0.28f, 1.35f, 0}, {0.28f, 1.9f, 0}, {-0.28f, 1.9f, 0}, {0, 0, -1}, skin);
-  return m;
-}
-
 std::vector<Instance> Crowd(bool everyOther) {
   std::vector<Instance> out;
   const Vec3 palette[] = {{0.85f, 0.1f, 0.1f}, {0.1f, 0.25f, 0.8f}, {0.95f, 0.95f, 0.95f}, {0.1f, 0.1f, 0.12f},
@@ -239,6 +231,111 @@ std::vector<Instance> Crowd(bool everyOther) {
     }
   }
   return out;
+}
+
+namespace {
+// Texels of one spectator's cell in the crowd picture (1.6 m wide, 2 m high).
+constexpr int kCellW = CrowdRows::kCellW, kCellH = CrowdRows::kCellH;
+constexpr float kSeat = 1.6f, kFigureH = 2.0f;
+
+struct Seat {
+  Vec3 colour;
+  float lift = 0.0f;
+  bool empty = false;
+};
+}  // namespace
+
+const CrowdRows& CrowdPictures() {
+  static const CrowdRows rows = [] {
+    CrowdRows out;
+    const Vec3 palette[] = {{0.85f, 0.1f, 0.1f}, {0.1f, 0.25f, 0.8f}, {0.95f, 0.95f, 0.95f}, {0.1f, 0.1f, 0.12f},
+                            {0.95f, 0.8f, 0.1f}, {0.2f, 0.6f, 0.3f}, {0.6f, 0.3f, 0.7f}, {0.9f, 0.5f, 0.2f}};
+    const Vec3 skin{1.0f, 0.82f, 0.68f};
+    // The rows in Crowd(false)'s order, so the seats and colours are the same.
+    struct Row {
+      Vec3 start, along, toPitch;  // first seat's feet, one seat's step, the way it faces
+      int level = 0;
+      std::vector<Seat> seats;
+    };
+    std::vector<Row> list;
+    int n = 0;
+    for (int r = 0; r < kRows; ++r) {
+      const float out_ = kGap + kStep * static_cast<float>(r) + kStep / 2, y = kRise * static_cast<float>(r + 1);
+      for (float s : {1.0f, -1.0f}) {
+        for (int run = 0; run < 2; ++run) {
+          Row row;
+          row.level = r;
+          const bool alongZ = run == 0;
+          const float from = alongZ ? -kBoardZ + 1 : -kBoardX + 1, to = alongZ ? kBoardZ - 1 : kBoardX - 1;
+          row.start = alongZ ? Vec3(s * (kBoardX + out_), y, from) : Vec3(from, y, s * (kBoardZ + out_));
+          row.along = alongZ ? Vec3(0, 0, kSeat) : Vec3(kSeat, 0, 0);
+          row.toPitch = alongZ ? Vec3(-s, 0, 0) : Vec3(0, 0, -s);
+          for (float a = from; a < to; a += kSeat) {
+            const int i = n++;
+            Seat seat;
+            seat.empty = Hash(i * 7 + 3) < 0.12f;
+            seat.colour = palette[static_cast<int>(Hash(i) * 7.99f)] * (0.8f + 0.3f * Hash(i + 99));
+            seat.lift = 0.05f * Hash(i + 5);
+            row.seats.push_back(seat);
+          }
+          list.push_back(std::move(row));
+        }
+      }
+    }
+    size_t most = 0;
+    for (const Row& row : list) most = std::max(most, row.seats.size());
+    Texture& pic = out.picture;
+    pic.name = "crowd";
+    pic.width = static_cast<int>(most) * kCellW;
+    pic.height = static_cast<int>(list.size()) * kCellH;
+    pic.rgba.assign(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4, 0);
+    // Each texel's share of the body and of the head (both upright boxes, x across from the
+    // cell's centre, y up from the feet). Texels beside a figure keep its colour with no cover,
+    // so filtering at a distance does not darken its edges.
+    auto overlap = [](float a0, float a1, float b0, float b1) { return std::max(0.0f, std::min(a1, b1) - std::max(a0, b0)); };
+    const float tw = kSeat / kCellW, th = kFigureH / kCellH;
+    for (size_t k = 0; k < list.size(); ++k) {
+      const Row& row = list[k];
+      for (size_t i = 0; i < row.seats.size(); ++i) {
+        const Seat& seat = row.seats[i];
+        for (int ty = 0; ty < kCellH; ++ty)
+          for (int tx = 0; tx < kCellW; ++tx) {
+            const float x0 = static_cast<float>(tx) * tw - kSeat / 2, x1 = x0 + tw;
+            const float y1 = kFigureH - static_cast<float>(ty) * th - seat.lift, y0 = y1 - th;
+            const float body = seat.empty ? 0.0f : overlap(x0, x1, -0.55f, 0.55f) * overlap(y0, y1, 0.0f, 1.3f) / (tw * th);
+            const float head = seat.empty ? 0.0f : overlap(x0, x1, -0.28f, 0.28f) * overlap(y0, y1, 1.35f, 1.9f) / (tw * th);
+            const float cover = std::min(1.0f, body + head);
+            Vec3 c = seat.empty ? Vec3(0.5f) : seat.colour;
+            if (cover > 0.0f) c = (seat.colour * body + skin * seat.colour * head) / (body + head);
+            c = glm::clamp(c, Vec3(0.0f), Vec3(1.0f));
+            const size_t px = (k * kCellH + static_cast<size_t>(ty)) * static_cast<size_t>(pic.width) + i * kCellW + static_cast<size_t>(tx);
+            uint8_t* p = &pic.rgba[px * 4];
+            for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>(c[ch] * 255.0f + 0.5f);
+            p[3] = static_cast<uint8_t>(255.0f * cover + 0.5f);
+          }
+      }
+      // The row's quad: one cell per seat, centred on the seats, feet on the step.
+      for (MeshData* m : {&out.mesh, &out.halfMesh}) {
+        if (m == &out.halfMesh && (row.level & 1)) continue;
+        const Vec3 dir = glm::normalize(row.along);
+        const Vec3 a = row.start - dir * (kSeat / 2);
+        const Vec3 b = a + row.along * static_cast<float>(row.seats.size());
+        const Vec3 up(0, kFigureH, 0);
+        const float u1 = static_cast<float>(row.seats.size() * kCellW) / static_cast<float>(pic.width);
+        const float vTop = static_cast<float>(k * kCellH) / static_cast<float>(pic.height);
+        const float vBottom = static_cast<float>((k + 1) * kCellH) / static_cast<float>(pic.height);
+        const uint32_t base = static_cast<uint32_t>(m->vertices.size());
+        const Vec4 white(1.0f);
+        m->vertices.push_back({a, row.toPitch, white, {0.0f, vBottom}});
+        m->vertices.push_back({b, row.toPitch, white, {u1, vBottom}});
+        m->vertices.push_back({b + up, row.toPitch, white, {u1, vTop}});
+        m->vertices.push_back({a + up, row.toPitch, white, {0.0f, vTop}});
+        m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      }
+    }
+    return out;
+  }();
+  return rows;
 }
 
 MeshData Ring(float inner, float outer, const Vec4& color) {

@@ -5,6 +5,7 @@
 
 #include "engine/render/MeshData.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace pitchmesh {
 // Grass inside the boards in mown stripes, with a concourse beyond.
@@ -18,10 +19,20 @@ MeshData Nets();
 MeshData Boards();
 // The terraces (concrete steps) on all four sides.
 MeshData Stands();
-// One spectator: an upright quad, coloured by its instance tint.
-MeshData Spectator();
-// Where the spectators sit, one instance each; `everyOther` thins the crowd by half.
+// Where the spectators sit, one upright figure each (its tint its colour); `everyOther`
+// thins the crowd by half. CrowdPictures() paints the same seats.
 std::vector<Instance> Crowd(bool everyOther);
+// The same crowd as pictures: one upright quad per row of each stand, the row's spectators
+// painted on it and cut out round them (drawn lit with it as texture), four triangles a row
+// instead of four a spectator. `halfMesh` has every other row. Made once.
+struct CrowdRows {
+  // Texels of one seat in the picture (1.6 m across, 2 m high); row k of the meshes is the
+  // picture's k-th band of cells, seat i its i-th cell.
+  static constexpr int kCellW = 8, kCellH = 12;
+  Texture picture;
+  MeshData mesh, halfMesh;
+};
+const CrowdRows& CrowdPictures();
 // A flat ring on the ground, for the current-footballer marker.
 MeshData Ring(float inner, float outer, const Vec4& color);
 }  // namespace pitchmesh

@@ -77,6 +77,41 @@ TEST(PitchMeshes, CrowdFillsEveryStandAndLowQualityHalvesIt) {
   for (int s : sides) EXPECT_GT(s, 500);
 }
 
+// The crowd drawn as one picture per row shows the same spectators, in their colours, at
+// their seats.
+TEST(PitchMeshes, TheCrowdsPicturesShowTheSameSpectators) {
+  const auto spectators = pitchmesh::Crowd(false);
+  const pitchmesh::CrowdRows& rows = pitchmesh::CrowdPictures();
+  const Texture& pic = rows.picture;
+  ASSERT_TRUE(pic.Valid());
+  using R = pitchmesh::CrowdRows;
+  const size_t bands = static_cast<size_t>(pic.height / R::kCellH);
+  ASSERT_EQ(rows.mesh.vertices.size(), bands * 4);
+  EXPECT_EQ(rows.halfMesh.vertices.size(), bands * 2) << "low quality: every other row";
+  size_t next = 0;
+  for (size_t k = 0; k < bands; ++k) {
+    const Vertex* quad = &rows.mesh.vertices[k * 4];
+    const int cells = static_cast<int>(quad[1].uv.x * static_cast<float>(pic.width) + 0.5f) / R::kCellW;
+    const float seatLength = glm::distance(quad[0].position, quad[1].position) / static_cast<float>(cells);
+    EXPECT_NEAR(seatLength, 1.6f, 1e-3f);
+    for (int i = 0; i < cells; ++i) {
+      // A figure is there when its body's texel is drawn (alpha over the cut).
+      const size_t x = static_cast<size_t>(i * R::kCellW + R::kCellW / 2);
+      const size_t y = k * R::kCellH + R::kCellH - 4;
+      const uint8_t* p = &pic.rgba[(y * static_cast<size_t>(pic.width) + x) * 4];
+      if (p[3] < 77) continue;
+      ASSERT_LT(next, spectators.size()) << "more figures than spectators";
+      const Instance& s = spectators[next++];
+      // Its seat: the feet of the instance lie on the row's quad, at this cell.
+      const Vec3 seat = quad[0].position + (quad[1].position - quad[0].position) * ((static_cast<float>(i) + 0.5f) / static_cast<float>(cells));
+      EXPECT_NEAR(glm::distance(Vec3(s.model[3]) * Vec3(1, 0, 1), seat * Vec3(1, 0, 1)), 0.0f, 1e-3f) << "row " << k << " seat " << i;
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(p[c], std::min(1.0f, s.tint[c]) * 255.0f, 1.5) << "row " << k << " seat " << i;
+    }
+  }
+  EXPECT_EQ(next, spectators.size()) << "every spectator is in a picture";
+}
+
 TEST(FootballerMesh, PartsFollowTheirBones) {
   // With the head bone raised, only the head's parts move, and by the same amount.
   std::vector<Mat4> bones(humanoid::BoneCount, Mat4(1.0f));

@@ -220,6 +220,30 @@ TEST_F(Freeze, KeeperWhoLostHisCatchTakesTheGoalKick) {
   EXPECT_TRUE(Until([&] { return Holder() == keeper; }, 30.0)) << "the keeper never took his goal kick";
 }
 
+// The user's goalkeeper may still have the control from his last catch when a shot of the
+// other team goes wide of his goal. Under the player's control he would stand at the goal
+// kick until walked to the ball, with no prompt to say so: the exit must hand him to his own
+// legs, so that with nobody touching the keys he takes the goal kick and its prompt comes up.
+TEST_F(Freeze, UsersKeeperInControlWalksToHisGoalKick) {
+  Start(match::kTeamB, false);
+  ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
+  Until([] { return false; }, 2.0);
+  PlayerScript* keeper = hub->TeamATrans[match::kGoalkeeperId]->GetComponent<PlayerScript>();
+  cm->ChangeCurrPlayer(keeper);
+  ASSERT_TRUE(keeper->inControl);
+  const float own = hub->Team1Side != 0 ? -1.0f : 1.0f;
+  Node* b = ball->GetNode();
+  b->SetParent(nullptr);
+  b->SetPosition({25.0f, 0.85f, own * (layout::kGoalLineZ - 0.5f)});
+  ball->ReadyToPlay();
+  b->GetComponent<RigidBody>()->SetVelocity({0.0f, 0.0f, own * 20.0f});
+  ball->OnTouch = match::kTeamB;
+  ASSERT_TRUE(Until([&] { return ball->active; }, 1.0)) << "the ball never went out";
+  ASSERT_EQ(ball->corOrGoal, 2);
+  EXPECT_TRUE(Until([&] { return Holder() == keeper; }, 30.0)) << "the keeper never walked to his goal kick";
+  EXPECT_TRUE(cm->passbutton_obj && cm->passbutton_obj->ActiveSelf()) << "no goal-kick prompt";
+}
+
 // The user's throw-in: the button went on showing after the throw, and a second press
 // threw again later: from whoever had the ball by then, at his feet, and with the clock
 // started again even across half time, where no kick-off ever came.

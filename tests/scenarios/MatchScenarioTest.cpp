@@ -450,4 +450,31 @@ TEST(Determinism, TheSameSeedPlaysTheSameMatch) {
   EXPECT_EQ(a.ToJson(), b.ToJson());
   Prefs::Close();
 }
+
+// A match played after another in the same process plays as in a fresh one: nothing the
+// first left behind (a press still held at its end, say) reaches the second. Each seed is
+// played after a match that stops at a different moment.
+TEST(Determinism, AMatchPlaysTheSameAfterAnotherInTheSameProcess) {
+  TempDir dir;
+  for (const int before : {900, 1700, 2600}) {
+    SCOPED_TRACE("after a match of " + std::to_string(before) + " frames");
+    MatchOptions o;
+    o.seed = 31;
+    o.maxFrames = 2500;
+    Prefs::Open(dir.Path());
+    MatchReport alone = PlayHeadlessMatch(o);
+    MatchOptions first = o;
+    first.seed = 57;
+    first.maxFrames = before;
+    Prefs::Open(dir.Path());
+    PlayHeadlessMatch(first);
+    Prefs::Open(dir.Path());
+    MatchReport after = PlayHeadlessMatch(o);
+    alone.wallSeconds = after.wallSeconds = 0;
+    alone.countersBefore = after.countersBefore;
+    alone.countersAfter = after.countersAfter;
+    EXPECT_EQ(alone.ToJson(), after.ToJson());
+  }
+  Prefs::Close();
+}
 }  // namespace

@@ -1,5 +1,5 @@
 // Application::Reset brings every engine system back to how a fresh process has it, while
-// Application::Shutdown (between two matches of one run) keeps settings and devices.
+// Application::Shutdown (between two matches of one run) keeps settings and devices, not presses.
 #include <functional>
 #include <string>
 
@@ -30,7 +30,8 @@ const Service kServices[] = {
     {"navigation mesh", [] { Navigation::Build(NavMeshSettings{}); }, [] { return !Navigation::IsBuilt(); }, true},
     {"poses needed", [] { AnimationSystem::SetPosesNeeded(false); }, [] { return AnimationSystem::PosesNeeded(); },
      true},
-    {"held button", [] { Input::Press("Jump"); }, [] { return !Input::GetButton("Jump"); }, true},
+    // A press belongs to the match it was made in: held over, the next match never sees it go down.
+    {"held button", [] { Input::Press("Jump"); }, [] { return !Input::GetButton("Jump"); }, false},
     {"bindings", [] { PlayerInput::Get().SetBindings({{"J  jump", {13}, {}, "", "", false}}); },
      [] { return PlayerInput::Get().Bindings().empty() && ui::Overlays::helpLines.empty(); }, true},
     {"live input", [] { PlayerInput::Get().SetLive(false); }, [] { return PlayerInput::Get().Live(); }, true},

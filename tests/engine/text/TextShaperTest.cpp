@@ -67,7 +67,7 @@ TEST(TextShaper, EveryWordShapesWithoutMissingGlyphsOrDottedCircles) {
   auto& shaper = text::TextShaper::Get();
   for (const Word& w : kWords) {
     const text::ShapedRun& run = shaper.Shape(*w.font, w.codes, 36.0f);
-    ASSERT_TRUE(run.ok) << w.font->file;
+    ASSERT_TRUE(run.ok) << w.font->File();
     EXPECT_GT(run.glyphs.size(), 0u) << w.codes;
     EXPECT_EQ(run.missing, 0) << w.codes;
     EXPECT_EQ(run.dottedCircles, 0) << w.codes;

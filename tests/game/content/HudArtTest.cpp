@@ -19,7 +19,8 @@ Look LookAt(const Sprite& s) {
   std::set<int> colours;
   const size_t n = static_cast<size_t>(s.width * s.height);
   for (size_t i = 0; i < n; ++i) {
-    const uint8_t r = s.rgba[i * 4], g = s.rgba[i * 4 + 1], b = s.rgba[i * 4 + 2], a = s.rgba[i * 4 + 3];
+    const std::vector<uint8_t>& px = s.Pixels();
+    const uint8_t r = px[i * 4], g = px[i * 4 + 1], b = px[i * 4 + 2], a = px[i * 4 + 3];
     if (a < 128) continue;
     l.opaque += 1.0 / static_cast<double>(n);
     colours.insert((r / 32) * 64 + (g / 32) * 8 + b / 32);
@@ -38,19 +39,27 @@ TEST(ResultPictures, ATrophyAHandshakeAndARainCloud) {
   for (const Sprite* s : {&win, &tie, &loss}) {
     SCOPED_TRACE(s->name);
     ASSERT_EQ(s->width, 256);
-    ASSERT_EQ(s->rgba.size(), static_cast<size_t>(256 * 256 * 4));
+    ASSERT_EQ(s->Pixels().size(), static_cast<size_t>(256 * 256 * 4));
     const Look l = LookAt(*s);
     EXPECT_GT(l.opaque, 0.12) << "something is drawn";
     EXPECT_LT(l.opaque, 0.8) << "a shape on a clear ground, not a square";
     EXPECT_GE(l.colours, 6) << "shaded, not flat";
   }
-  EXPECT_NE(win.rgba, tie.rgba);
-  EXPECT_NE(tie.rgba, loss.rgba);
+  EXPECT_NE(win.Pixels(), tie.Pixels());
+  EXPECT_NE(tie.Pixels(), loss.Pixels());
   // What each one is made of: gold for the cup, skin for the hands, blue drops of rain.
   EXPECT_GT(LookAt(win).goldish, 0.1);
   EXPECT_GT(LookAt(tie).skin, 0.05);
   EXPECT_GT(LookAt(loss).bluish, 0.005);
   EXPECT_LT(LookAt(loss).goldish, 0.01);
   EXPECT_EQ(&art::ResultPicture(art::Result::Win), &win) << "made once";
+}
+
+TEST(ResultPictures, ABadgeIsPaintedWhenFirstDrawnNotWhenMade) {
+  const Sprite& badge = art::TeamBadge("A Team Nobody Else Asks For");
+  EXPECT_EQ(badge.width, 128);
+  EXPECT_TRUE(badge.rgba.empty()) << "no pixels before anything draws it";
+  ASSERT_EQ(badge.Pixels().size(), static_cast<size_t>(128 * 128 * 4));
+  EXPECT_GT(LookAt(badge).opaque, 0.3) << "a shield";
 }
 }  // namespace
