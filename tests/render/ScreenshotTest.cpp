@@ -99,8 +99,8 @@ struct Moment {
 TEST_F(ScreenshotTest, FramesShowThePitchItsLinesAndBothKits) {
   const Moment moments[] = {
       {"cinematic tour before kick-off", 2.0, 1, 0.45},
-      {"open play", 20.0, 1, 0.5},
-      {"open play at low quality", 20.0, 0, 0.5},
+      {"open play", 15.0, 1, 0.5},
+      {"open play at low quality", 15.0, 0, 0.5},
   };
   for (const Moment& m : moments) {
     SCOPED_TRACE(m.name);
