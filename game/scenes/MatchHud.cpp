@@ -26,6 +26,7 @@
 #include "game/model/MatchLayout.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/MatchFeedback.h"
+#include "game/scenes/WidgetLayout.h"
 
 namespace scenes {
 namespace {
@@ -56,25 +57,9 @@ Node* ClickButton(Scene& s, const std::string& name, Node* parent, std::function
 const Vec2 kTop{0.5f, 0.0f}, kTopRight{1.0f, 0.0f}, kTopLeft{0.0f, 0.0f}, kBottomRight{1.0f, 1.0f},
     kBottom{0.5f, 1.0f}, kCentre{0.5f, 0.5f};
 
-RectTransform* Place(Node* n, Vec2 anchor, Vec2 pos, Vec2 size) {
-  auto* rt = n->GetComponent<RectTransform>();
-  if (!rt) rt = n->AddComponent<RectTransform>();
-  rt->Place(anchor, pos, size);
-  return rt;
-}
-RectTransform* Fill(Node* n, float inset = 0.0f) {
-  auto* rt = n->GetComponent<RectTransform>();
-  if (!rt) rt = n->AddComponent<RectTransform>();
-  rt->Stretch(inset);
-  return rt;
-}
-Image* Paint(Node* n, Vec4 color, const Sprite* sprite = nullptr) {
-  auto* img = n->GetComponent<Image>();
-  if (!img) img = n->AddComponent<Image>();
-  img->color = color;
-  img->sprite = sprite;
-  return img;
-}
+using widgetlayout::Fill;
+using widgetlayout::Paint;
+using widgetlayout::Place;
 // A large round touch button, placed from the bottom-right corner by its centre.
 void RoundButton(Node* n, art::Icon icon, Vec2 centreFromCorner, float diameter) {
   auto* rt = Place(n, kBottomRight, centreFromCorner, {diameter, diameter});

@@ -37,6 +37,7 @@
 #include "game/services/GetPlayerProfile.h"
 #include "game/services/ServiceScreens.h"
 #include "game/services/ServiceSettings.h"
+#include "game/scenes/WidgetLayout.h"
 
 namespace scenes {
 namespace {
@@ -47,26 +48,9 @@ const Vec4 kBlue{0.12f, 0.35f, 0.75f, 0.95f};
 const Vec4 kGreen{0.10f, 0.60f, 0.25f, 0.97f};
 const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-RectTransform* Place(Node* n, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
-  auto* rt = n->GetComponent<RectTransform>();
-  if (!rt) rt = n->AddComponent<RectTransform>();
-  rt->Place(anchor, pos, size, pivot);
-  return rt;
-}
-RectTransform* Place(Node* n, Vec2 anchor, Vec2 pos, Vec2 size) { return Place(n, anchor, pos, size, anchor); }
-RectTransform* Fill(Node* n, float inset = 0.0f) {
-  auto* rt = n->GetComponent<RectTransform>();
-  if (!rt) rt = n->AddComponent<RectTransform>();
-  rt->Stretch(inset);
-  return rt;
-}
-Image* Paint(Node* n, Vec4 color, const Sprite* sprite = nullptr) {
-  auto* img = n->GetComponent<Image>();
-  if (!img) img = n->AddComponent<Image>();
-  img->color = color;
-  img->sprite = sprite;
-  return img;
-}
+using widgetlayout::Fill;
+using widgetlayout::Paint;
+using widgetlayout::Place;
 Text* Label(Scene& s, const std::string& name, Node* parent, const std::string& text, float size,
             const Font* font = nullptr) {
   Node* n = s.CreateNode(name, parent);

@@ -28,29 +28,14 @@
 #include "game/services/AdsManager.h"
 #include "game/services/GetPlayerProfile.h"
 #include "game/services/MultiplayerManager.h"
+#include "game/scenes/WidgetLayout.h"
 
 namespace {
 const Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 0.0f}, kBottom{0.5f, 1.0f}, kLeft{0.0f, 0.5f};
 
-RectTransform* Place(Node* n, Vec2 anchor, Vec2 pos, Vec2 size) {
-  auto* rt = n->GetComponent<RectTransform>();
-  if (!rt) rt = n->AddComponent<RectTransform>();
-  rt->Place(anchor, pos, size);
-  return rt;
-}
-RectTransform* Fill(Node* n, float inset = 0.0f) {
-  auto* rt = n->GetComponent<RectTransform>();
-  if (!rt) rt = n->AddComponent<RectTransform>();
-  rt->Stretch(inset);
-  return rt;
-}
-Image* Paint(Node* n, Vec4 color, const Sprite* sprite = nullptr) {
-  auto* img = n->GetComponent<Image>();
-  if (!img) img = n->AddComponent<Image>();
-  img->color = color;
-  img->sprite = sprite;
-  return img;
-}
+using widgetlayout::Fill;
+using widgetlayout::Paint;
+using widgetlayout::Place;
 Text* Label(const std::string& name, Node* parent, const std::string& text, float size, Vec4 color = Vec4(1.0f),
             Text::Align align = Text::Align::Left) {
   auto* t = Node::Create(name, parent)->AddComponent<Text>();
