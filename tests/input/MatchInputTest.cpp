@@ -33,22 +33,20 @@
 #include "engine/ui/MiniMap.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/GameScenes.h"
+#include "tests/support/SdlEvents.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-class MatchInput : public EngineTest {
+using sdl_events::Key;
+using sdl_events::Finger;
+using sdl_events::Mouse;
+using sdl_events::Pad;
+
+class MatchInput : public SdlEventTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-  }
-  static void TearDownTestSuite() { SDL_Quit(); }
 
   void SetUp() override {
-    EngineTest::SetUp();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
-    PlayerInput::Get().SetPumpEvents(true);
+    SdlEventTest::SetUp();
     scenes::RegisterAll();
     Scenes::LoadNow(scenes::kMenu);
     Frames(1);
@@ -61,51 +59,11 @@ class MatchInput : public EngineTest {
     ASSERT_NE(stick, nullptr);
   }
 
-  static void Key(SDL_Scancode sc, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = sc;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-  }
   static void Tap(SDL_Scancode sc) {
     Key(sc, true);
     Frames(1);
     Key(sc, false);
     Frames(1);
-  }
-  static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    SDL_PushEvent(&e);
-  }
-  static void Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  }
-  static void Pad(Uint32 type, int buttonOrAxis, int value = 0) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_CONTROLLERAXISMOTION) {
-      e.caxis.axis = static_cast<Uint8>(buttonOrAxis);
-      e.caxis.value = static_cast<Sint16>(value);
-    } else {
-      e.cbutton.button = static_cast<Uint8>(buttonOrAxis);
-    }
-    SDL_PushEvent(&e);
   }
   static bool Shown(Node* n) { return n && n->ActiveInHierarchy(); }
   // Centre of a widget in normalised screen coordinates (for finger events).

@@ -18,21 +18,15 @@
 #include "game/match/GameManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/ServiceSettings.h"
+#include "tests/support/SdlEvents.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-class MenuInput : public EngineTest {
+class MenuInput : public SdlEventTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-  }
-  static void TearDownTestSuite() { SDL_Quit(); }
 
   void SetUp() override {
-    EngineTest::SetUp();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
+    SdlEventTest::SetUp();
     PlayerInput::Get().Reset();
     PlayerInput::Get().SetScreenSize(1920.0f, 1080.0f);
     PlayerInput::Get().SetPumpEvents(true);
@@ -46,9 +40,7 @@ class MenuInput : public EngineTest {
     ui = Node::Find("UIManager")->GetComponent<UIManager>();
   }
   void TearDown() override {
-    PlayerInput::Get().SetPumpEvents(false);
-    PlayerInput::Get().Reset();
-    EngineTest::TearDown();
+    SdlEventTest::TearDown();
     Scenes::ClearRegistry();
     service_settings::SetAdsOffForRun(false);
   }

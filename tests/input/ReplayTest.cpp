@@ -12,50 +12,22 @@
 #include "engine/input/InputTape.h"
 #include "engine/input/PlayerInput.h"
 #include "game/bot/HeadlessMatch.h"
+#include "tests/support/SdlEvents.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-class Replay : public EngineTest {
+using sdl_events::Key;
+using sdl_events::Mouse;
+
+class Replay : public SdlEventTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-  }
-  static void TearDownTestSuite() { SDL_Quit(); }
   void SetUp() override {
-    EngineTest::SetUp();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    if (!Sound::IsInitialised()) Sound::Init(Sound::Backend::Silent);
+    SdlEventTest::SetUp();
     PlayerInput::Get().Reset();
     PlayerInput::Get().SetScreenSize(1280.0f, 720.0f);
     PlayerInput::Get().SetPumpEvents(true);
   }
-  void TearDown() override {
-    PlayerInput::Get().SetPumpEvents(false);
-    PlayerInput::Get().Reset();
-    EngineTest::TearDown();
-  }
 
-  static void Key(SDL_Scancode sc, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = sc;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-  }
-  static void Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  }
   // A person at the keyboard and mouse, the same every time: Enter early (the tour),
   // arrows changed every second and a half, pass (J) and shoot (Space) taps of different
   // lengths, switch (Q) now and then, a drag of the on-screen stick, Enter again late.
