@@ -56,6 +56,23 @@ bool MomentReached(const std::string& when, const ControlManager* cm, const Node
   return false;
 }
 
+// Draws the current frame and writes it as a PNG; says why on stderr when it cannot.
+bool DrawToPng(const std::string& path, int& width, int& height) {
+  Application::Draw();
+  std::vector<unsigned char> rgba;
+  if (!Window::ReadPixels(rgba, width, height)) {
+    std::cerr << "elevens: could not read the frame back for the screenshot\n";
+    return false;
+  }
+  std::string error;
+  if (!WritePng(path, rgba, width, height, &error)) {
+    std::cerr << "elevens: could not write the screenshot to " << path << ": " << error << "\n";
+    return false;
+  }
+  Window::Present();
+  return true;
+}
+
 // Plays the match with the bot until the given game time (or moment), then draws and
 // writes that one frame.
 int TakeScreenshot(const WindowedOptions& w, MatchRun& run) {
@@ -85,19 +102,8 @@ int TakeScreenshot(const WindowedOptions& w, MatchRun& run) {
               << (run.Over() ? "the match ended" : "the match went on without it") << "); no screenshot written\n";
     return 3;
   }
-  Application::Draw();
-  std::vector<unsigned char> rgba;
   int width = 0, height = 0;
-  if (!Window::ReadPixels(rgba, width, height)) {
-    std::cerr << "elevens: could not read the frame back for the screenshot\n";
-    return 1;
-  }
-  std::string error;
-  if (!WritePng(w.screenshot, rgba, width, height, &error)) {
-    std::cerr << "elevens: could not write the screenshot to " << w.screenshot << ": " << error << "\n";
-    return 1;
-  }
-  Window::Present();
+  if (!DrawToPng(w.screenshot, width, height)) return 1;
   std::printf("screenshot %s: %dx%d at %.2f s of game time (%lld frames)\n", w.screenshot.c_str(), width, height,
               Time::Now() - matchStart, run.Frames());
   return 0;
@@ -118,19 +124,8 @@ int TakeMenuScreenshot(const WindowedOptions& w) {
     return 1;
   }
   for (int i = 0; i < 50; ++i) Application::Simulate(Application::kFrameTime);
-  Application::Draw();
-  std::vector<unsigned char> rgba;
   int width = 0, height = 0;
-  if (!Window::ReadPixels(rgba, width, height)) {
-    std::cerr << "elevens: could not read the frame back for the screenshot\n";
-    return 1;
-  }
-  std::string error;
-  if (!WritePng(w.screenshot, rgba, width, height, &error)) {
-    std::cerr << "elevens: could not write the screenshot to " << w.screenshot << ": " << error << "\n";
-    return 1;
-  }
-  Window::Present();
+  if (!DrawToPng(w.screenshot, width, height)) return 1;
   std::printf("screenshot %s: %dx%d of the menu view %s in language %d\n", w.screenshot.c_str(), width, height,
               w.menuView.c_str(), Prefs::GetInt("Lang"));
   return 0;
