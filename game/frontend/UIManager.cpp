@@ -118,36 +118,28 @@ void UIManager::ApplyTeam(bool sideA, int team) {
   }
 }
 
-void UIManager::ButtonTeamAChoose(int i) {
-  int a = TeamACount;
-  // Eleven steps of one always find a free team; a wider step might cycle, so stop.
+// Steps a side's team by `i`, wrapping round and skipping the other side's team. Eleven steps
+// of one always find a free team; a wider step might cycle, so stop.
+void UIManager::StepTeam(bool teamA, int i) {
+  int& own = teamA ? TeamACount : TeamBCount;
+  const int other = teamA ? TeamBCount : TeamACount;
+  int t = own;
   for (int tries = 0; tries <= 2 * kTeamCount; ++tries) {
-    a += i;
-    if (a > kTeamCount - 1) a = 0;
-    if (a < 0) a = kTeamCount - 1;
-    if (a != TeamBCount) {
-      TeamACount = a;
-      ApplyTeam(true, a);
+    t += i;
+    if (t > kTeamCount - 1) t = 0;
+    if (t < 0) t = kTeamCount - 1;
+    if (t != other) {
+      own = t;
+      ApplyTeam(teamA, t);
       return;
     }
   }
-  Warn("a step of " + std::to_string(i) + " finds no team for A");
+  Warn("a step of " + std::to_string(i) + " finds no team for " + (teamA ? "A" : "B"));
 }
 
-void UIManager::ButtonTeamBChoose(int i) {
-  int b = TeamBCount;
-  for (int tries = 0; tries <= 2 * kTeamCount; ++tries) {
-    b += i;
-    if (b > kTeamCount - 1) b = 0;
-    if (b < 0) b = kTeamCount - 1;
-    if (b != TeamACount) {
-      TeamBCount = b;
-      ApplyTeam(false, b);
-      return;
-    }
-  }
-  Warn("a step of " + std::to_string(i) + " finds no team for B");
-}
+void UIManager::ButtonTeamAChoose(int i) { StepTeam(true, i); }
+
+void UIManager::ButtonTeamBChoose(int i) { StepTeam(false, i); }
 
 void UIManager::Formations(const std::string& i) {
   if (Animator* a = squad ? squad->GetComponentInChildren<Animator>(true) : nullptr)

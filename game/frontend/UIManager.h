@@ -91,6 +91,7 @@ class UIManager : public Component {
   void changeallsettingtext();
   // Shows team a on side A (or B): badge, kit, name, and the choice in GameManager.
   void ApplyTeam(bool sideA, int team);
+  void StepTeam(bool teamA, int i);
   void Relabel(int language);
   void MarkFormation(int formation);
   // The stored language when it is 0, 1 or 2; otherwise English, with one log line.
