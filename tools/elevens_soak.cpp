@@ -163,8 +163,9 @@ int main(int argc, char** argv) {
         std::printf("FREEZE seed %llu (teams %d-%d, formation %d): %s\n", l.seed, l.teamA, l.teamB, l.formation,
                     l.stuckIn.c_str());
       else if (!quiet)
-        std::printf("seed %llu: %d-%d %d - %d, shots %d/%d, %.1f s\n", l.seed, l.teamA, l.teamB, l.goalsA, l.goalsB,
-                    l.shotsA, l.shotsB, l.wallSeconds);
+        std::printf("seed %llu: %d-%d %d - %d, shots %d/%d, passes %d/%d, possession %.1f/%.1f %%, %.1f s\n",
+                    l.seed, l.teamA, l.teamB, l.goalsA, l.goalsB, l.shotsA, l.shotsB, l.passesA, l.passesB,
+                    100.0 * l.possessionA, 100.0 * l.possessionB, l.wallSeconds);
     } else {
       const Pairing p = PairingOf(c.seed);
       std::string why = WIFSIGNALED(status) ? std::string("signal ") + std::to_string(WTERMSIG(status)) + " (" +
@@ -233,6 +234,7 @@ int main(int argc, char** argv) {
   double goalsA = 0, goalsB = 0, shotsA = 0, shotsB = 0, passesA = 0, passesB = 0, possA = 0, wall = 0;
   double throwIns = 0, corners = 0, goalKicks = 0;
   std::map<int, std::array<double, 4>> perTeam;  // matches, goals for, goals against, shots
+  std::map<int, std::array<double, 5>> perFormation;  // matches, wins, user possession, weak, user shots
   for (const Line& l : lines) {
     wall += l.wallSeconds;
     if (!l.finished) {
@@ -258,7 +260,10 @@ int main(int argc, char** argv) {
       ++losses;
     if (l.shotsA == 0) ++noShotA;
     if (l.shotsB == 0) ++noShotB;
-    if (std::min(l.possessionA, l.possessionB) < 0.35) ++weakPossession;
+    const bool weak = std::min(l.possessionA, l.possessionB) < 0.35;
+    if (weak) ++weakPossession;
+    auto& f = perFormation[l.formation];
+    f[0] += 1, f[1] += l.goalsA > l.goalsB ? 1 : 0, f[2] += l.possessionA, f[3] += weak ? 1 : 0, f[4] += l.shotsA;
     auto& a = perTeam[l.teamA];
     auto& b = perTeam[l.teamB];
     a[0] += 1, a[1] += l.goalsA, a[2] += l.goalsB, a[3] += l.shotsA;
@@ -290,6 +295,11 @@ int main(int argc, char** argv) {
       std::printf("  %2d %-16s %4.0f  %5.2f  %5.2f  %5.2f\n", team,
                   std::string(teams::kTeams[static_cast<size_t>(team)].name).c_str(), v[0], v[1] / v[0], v[2] / v[0],
                   v[3] / v[0]);
+    // The user's formation against the computer's fixed one: where the balance is thinnest.
+    std::printf("per user formation (matches, user wins %%, user possession %%, weaker below 35 %%, user shots):\n");
+    for (const auto& [formation, v] : perFormation)
+      std::printf("  %d %4.0f  %5.1f  %5.1f  %5.1f  %5.2f\n", formation, v[0], Percent(v[1], v[0]),
+                  Percent(v[2], v[0]), Percent(v[3], v[0]), v[4] / v[0]);
   }
   std::printf("wall time in matches %.0f s\n", wall);
   return crashes.empty() && freezes == 0 ? 0 : 1;

@@ -48,6 +48,12 @@ std::string Describe(const ControlManager* cm, const GameBasicInfo* hub) {
     const Vec3 p = b->GetNode()->Position();
     s << "; ball at (" << p.x << ", " << p.y << ", " << p.z << ") active " << b->active << " owner " << b->hasOwner
       << " corOrGoal " << b->corOrGoal;
+    if (Node* holder = b->GetNode()->Parent())
+      if (const auto* ps = holder->Root()->GetComponent<PlayerScript>()) {
+        const Vec3 q = holder->Root()->Position();
+        s << "; held by " << holder->Root()->name << " at (" << q.x << ", " << q.z << ") state " << ps->playerstate
+          << " owner " << ps->ballOwner << " passing " << ps->prep_pass << " shooting " << ps->prep_kick;
+      }
     int states[9] = {};
     for (auto* list : {&hub->TeamATrans, &hub->TeamBTrans})
       for (Node* n : *list)

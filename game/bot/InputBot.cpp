@@ -18,6 +18,11 @@ namespace {
 constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
 // A person shoots from well outside the box when the way to goal is crowded.
 constexpr float kShootFrom = 120.0f;
+// It shoots when roughly facing the goal, as a person does who sees the goal ahead.
+constexpr float kShootFacing = 80.0f;
+// Running from a defender: how hard it turns away from him, and how much of that goes
+// sideways (keeping the run going forward) rather than back.
+constexpr float kDodgeAway = 2.5f, kDodgeSideways = 1.5f;
 constexpr float kChaseFrom = 22.0f;
 
 Vec3 Flat(Vec3 v) {
@@ -215,7 +220,7 @@ void InputBot::Think(Node* me) {
     const Vec3 toGoal = goal - mePos;
     if (glm::length(Flat(toGoal)) < kShootFrom && shootV) {
       Steer(toGoal);
-      if (math::Angle(Flat(me->Forward()), Flat(toGoal)) < 45.0f) Tap(cm_->shootButton_obj, random_.Range(0.3f, 0.9f));
+      if (math::Angle(Flat(me->Forward()), Flat(toGoal)) < kShootFacing) Tap(cm_->shootButton_obj, random_.Range(0.3f, 0.9f));
       return;
     }
     Node* pressure = OpponentNear(mePos + me->Forward() * 4.0f, 11.0f);
@@ -224,11 +229,19 @@ void InputBot::Think(Node* me) {
       Tap(cm_->passbutton_obj, random_.Range(0.15f, 0.45f));
       return;
     }
-    // Run at goal, bending away from a defender in the way.
-    Vec3 dir = glm::normalize(Flat(toGoal));
+    // Run at goal, turning away from a defender in the way: a carrier that ran on into him
+    // lost the ball at once, and the computer's side had it most of the match.
+    const Vec3 goalDir = glm::normalize(Flat(toGoal));
+    Vec3 dir = goalDir;
     if (pressure) {
       const Vec3 away = Flat(mePos - pressure->Position());
-      if (glm::length(away) > 1e-3f) dir = glm::normalize(dir + 0.8f * glm::normalize(away));
+      if (glm::length(away) > 1e-3f) {
+        const Vec3 awayDir = glm::normalize(away);
+        const Vec3 side = awayDir - goalDir * glm::dot(awayDir, goalDir);
+        // Neither sum can vanish: unit vectors weighted 1 and 2.5, then 1 and 1.5.
+        dir = glm::normalize(goalDir + kDodgeAway * awayDir);
+        if (glm::length(side) > 1e-3f) dir = glm::normalize(dir + kDodgeSideways * glm::normalize(side));
+      }
     }
     Steer(dir);
     // Sprint whenever carrying: the defenders chase at sprint speed.

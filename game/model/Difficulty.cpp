@@ -16,8 +16,8 @@ Scales ScalesOf(int level) {
     // Measured with the soak program so that at Normal the input bot (a fair stand-in for
     // a person) wins a little more often than it loses.
     case Easy: return {0.9f, 1.3f, 0.95f};
-    case Hard: return {1.18f, 0.7f, 1.2f};
-    default: return {1.08f, 0.9f, 1.05f};
+    case Hard: return {1.3f, 0.6f, 1.2f};
+    default: return {1.12f, 0.9f, 1.05f};
   }
 }
 

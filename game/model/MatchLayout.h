@@ -34,12 +34,14 @@ inline constexpr float kGoalKickZ = 90.0f;
 // The side-1 group is the same turned half a circle: (x, z) -> (-x, -z).
 // Slots are shared between formations: 0-3 a back four, 2-4 a back three, 5/6 the
 // central pair, 7 an advanced centre, 8/9 wide midfield, 11/12 wingers, 13 a centre
-// forward behind the strikers 14/15, and 16 the goalkeeper.
+// forward behind the strikers 14/15, and 16 the goalkeeper. The wide midfielders and the
+// wingers stand in from the touchlines: out there a formation without a centre (442, 424)
+// left the middle to the computer, which then kept the ball far longer.
 inline constexpr std::array<Vec2, 17> kSlotSpots{{
     {-48, 88}, {-17, 95}, {17, 95}, {48, 88}, {-22, 97},  // 0-4
-    {-14, 50}, {14, 50}, {0, 40}, {-50, 44}, {50, 44},   // 5-9
+    {-14, 50}, {14, 50}, {0, 40}, {-25, 44}, {25, 44},   // 5-9
     {0, 0},                                               // 10: in no formation
-    {-45, 16}, {45, 16}, {0, 22}, {-10, 8}, {10, 8},     // 11-15
+    {-25, 16}, {25, 16}, {0, 22}, {-10, 8}, {10, 8},     // 11-15
     {0, 112},                                             // 16
 }};
 inline Vec3 SlotSpot(int slot, int side) {

@@ -165,6 +165,13 @@ void PlayerScript::AIDefend() {
 }
 
 void PlayerScript::AIChase() {
+  // A chaser holding the ball plays it as a carrier: the chase has no pass and no shot, and
+  // one left in it (its team's state changed again as it took the ball) kept it for good.
+  if (ballOwner) {
+    if (GameBasicInfo* hub = GameBasicInfo::Instance()) hub->PlayerStateChange(Team, AttackState);
+    if (playerstate == ChaseBall) playerstate = AttackState;
+    return;
+  }
   const Vec3 ball = footballscript->GetNode()->Position();
   if (towhomFollow && glm::distance(towhomFollow->Position(), ball) > kChaseGiveUp) {
     SprintUp();

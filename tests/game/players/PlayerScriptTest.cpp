@@ -210,6 +210,28 @@ TEST_F(Squad, PassWithAnEmptyHolderStrikesNothingButClearsItsFlags) {
   EXPECT_FALSE(hub->firstPass);
 }
 
+// A carrier of the computer's team sent back into the chase (a keeper's late goal-kick
+// broadcast after the ball was taken from his hands) plays on: it held the ball for good
+// with the clock stopped.
+TEST_F(Squad, ACarrierLeftInTheChasePlaysOnAsTheAttack) {
+  auto* ballCollider = ball->GetNode()->GetComponent<SphereCollider>();
+  ball->whichteam = 1;
+  b[1]->playerstate = PS::ChaseBall;
+  b[1]->GetNode()->GetComponentInChildren<PlayerChildScript>()->OnTriggerEnter(*ballCollider);
+  ASSERT_TRUE(b[1]->ballOwner);
+  hub->PlayerStateChange(1, PS::AttackState);  // the keeper's late broadcast
+  b[1]->playerstate = PS::ChaseBall;           // its defence state took it straight back to the chase
+  b[1]->AIControlCode();
+  EXPECT_EQ(b[1]->playerstate, PS::AttackState);
+  EXPECT_EQ(b[0]->playerstate, PS::AttackState);
+  EXPECT_EQ(a[0]->playerstate, PS::DefendState);
+  EXPECT_EQ(ball->GetNode()->Parent(), b[1]->BallHolder()) << "the carrier keeps the ball";
+  // Without the ball the chase goes on as before.
+  b[2]->playerstate = PS::ChaseBall;
+  b[2]->AIControlCode();
+  EXPECT_EQ(b[2]->playerstate, PS::ChaseBall);
+}
+
 // The pass range grows while a pass is prepared, for the computer's footballers (no gauge
 // drawn) as for the user's (a gauge on show): the computer's stayed at 30.
 TEST_F(Squad, PreparedPassRangeGrowsForBothTeams) {
