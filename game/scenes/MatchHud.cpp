@@ -88,8 +88,10 @@ std::vector<ControlBinding> MatchBindings() {
   b.push_back({"Q / pad B   switch footballer", {SDL_SCANCODE_Q}, {SDL_CONTROLLER_BUTTON_B}, "SelectButton", "", false});
   b.push_back({"E / left shoulder   chase the ball", {SDL_SCANCODE_E}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}, "ChaseButton", "", false});
   b.push_back({"T / pad Y   throw in", {SDL_SCANCODE_T}, {SDL_CONTROLLER_BUTTON_Y}, "ThrowInButton", "", false});
-  b.push_back({"Escape / P / Start   pause", {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P}, {SDL_CONTROLLER_BUTTON_START},
-               "PauseButton", "", true});
+  b.push_back({"Escape / P / Start   pause, resume", {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P},
+               {SDL_CONTROLLER_BUTTON_START}, "PauseButton", "", true});
+  // The key that paused also resumes: the panel covers the pause button, so the key falls through to here.
+  b.push_back({"", {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P}, {SDL_CONTROLLER_BUTTON_START}, "ResumeButton", "", false});
   // Panels: Enter and pad A take the panel's main button when it is the one on show.
   b.push_back({"Enter / pad A on a panel   resume, continue, skip", {}, {}, "", "", false});
   b.push_back({"", {SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE}, {SDL_CONTROLLER_BUTTON_A}, "ResumeButton", "", false});

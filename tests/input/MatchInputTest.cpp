@@ -251,6 +251,14 @@ TEST_F(MatchInput, KeysPressOnlyButtonsOnShowAndPanelsTakeThemOver) {
   Tap(SDL_SCANCODE_SPACE);
   EXPECT_FALSE(Shown(cm->pausePanelObj));
   EXPECT_EQ(Time::Scale(), 1.0f);
+  // The key that paused resumes as well, and pauses again after.
+  for (SDL_Scancode sc : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P}) {
+    Tap(sc);
+    ASSERT_TRUE(Shown(cm->pausePanelObj)) << SDL_GetScancodeName(sc);
+    Tap(sc);
+    EXPECT_FALSE(Shown(cm->pausePanelObj)) << SDL_GetScancodeName(sc);
+    EXPECT_EQ(Time::Scale(), 1.0f);
+  }
 
   // Losing the window's focus pauses too.
   SDL_Event e{};
