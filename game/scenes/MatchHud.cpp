@@ -109,7 +109,7 @@ Vec4 Kit(const std::string& teamName, int fallback) {
 
 // The pieces of the match display, each a group of widgets on the 1920x1080 canvas,
 // built in this order (which is also the drawing order).
-void BuildRadar(Scene& scene, Node* canvas, const std::string& nameA, const std::string& nameB) {
+void BuildRadar(Scene& scene, Node* canvas, ControlManager& cm, const std::string& nameA, const std::string& nameB) {
   // Radar of the whole pitch, top left: both teams in their kit colours, the ball, and a
   // ring round the current footballer.
   Node* radar = scene.CreateNode("Radar", canvas);
@@ -123,6 +123,8 @@ void BuildRadar(Scene& scene, Node* canvas, const std::string& nameA, const std:
   for (int i = 0; i < match::kPlayersPerTeam; ++i) map->Add("TeamB_" + std::to_string(i), kitB, 14.0f);
   map->Add("Ball", {1.0f, 1.0f, 1.0f, 1.0f}, 9.0f);
   map->Add("CurrentPlayerIndicator", {1.0f, 0.95f, 0.2f, 1.0f}, 26.0f, true);
+  // With nobody to steer (the computer's restarts) the marker waits at the centre spot: not drawn then.
+  map->markers.back().shown = [c = Ref<ControlManager>(&cm)] { return c.Get() && c->currPlayer; };
 }
 
 struct ScoreLabels {
@@ -391,7 +393,7 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   const std::string nameA = gm ? gm->TeamAName : std::string(teams::kTeams[teams::kDefaultA].name);
   const std::string nameB = gm ? gm->TeamBName : std::string(teams::kTeams[teams::kDefaultB].name);
 
-  BuildRadar(scene, canvas, nameA, nameB);
+  BuildRadar(scene, canvas, cm, nameA, nameB);
   const ScoreLabels score = BuildScoreboard(scene, canvas, cm, nameA, nameB);
   BuildMatchButtons(scene, canvas, cm);
   Node* gauge = BuildStrikeGauge(scene, canvas, teamA);

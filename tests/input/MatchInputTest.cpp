@@ -495,6 +495,18 @@ TEST_F(MatchInput, TheRadarTurnsTheWayTheCameraLooksInBothHalves) {
     EXPECT_LT(sFar.y, sNear.y);
     EXPECT_LT(radar->MapPoint(farLine).y, radar->MapPoint(nearLine).y);
   }
+  // The ring of the current footballer is left out while there is none (its node then waits at
+  // the centre spot, where a ring would point at nobody).
+  auto ring = std::find_if(radar->markers.begin(), radar->markers.end(),
+                           [](const MiniMap::Marker& m) { return m.nodeName == "CurrentPlayerIndicator"; });
+  ASSERT_NE(ring, radar->markers.end());
+  ASSERT_TRUE(ring->shown);
+  ASSERT_NE(cm->currPlayer, nullptr);
+  EXPECT_TRUE(ring->shown());
+  cm->currPlayer = nullptr;
+  Frames(1);
+  EXPECT_EQ(cm->currplayerIndi->Position(), Vec3(0.0f));
+  EXPECT_FALSE(ring->shown());
 }
 
 TEST_F(MatchInput, ZDrawsTheMatchCloserAndBack) {
