@@ -166,6 +166,32 @@ TEST_F(ScreenshotTest, ThrowInHalfTimeAndResultShowTheirScreens) {
   }
 }
 
+// Spectators' shirts, seats and boards: strongly coloured, unlike concrete or a wall.
+bool Saturated(const unsigned char* p) {
+  return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 50 && !Grass(p);
+}
+
+TEST_F(ScreenshotTest, TheNearSideShowsItsStandNotAWall) {
+  // Under the near touchline, left of the touch buttons: the near stand's crowd, in many
+  // colours, where a wall once filled the frame with grey.
+  for (const char* when : {"throwin-near", "corner-near"}) {
+    SCOPED_TRACE(when);
+    const Picture p = Shoot(0, 1, when);
+    ASSERT_FALSE(p.rgb.empty());
+    EXPECT_GT(Share(p, 0.02, 0.76, 0.3, 0.9, Saturated), 0.15);
+    std::vector<bool> seen(1 << 12);
+    int distinct = 0;
+    for (int y = static_cast<int>(0.76 * p.h); y < static_cast<int>(0.9 * p.h); ++y)
+      for (int x = static_cast<int>(0.02 * p.w); x < static_cast<int>(0.3 * p.w); ++x) {
+        const unsigned char* c = p.At(x, y);
+        const size_t key = (c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4);
+        if (!seen[key]) seen[key] = true, ++distinct;
+      }
+    EXPECT_GT(distinct, 60);
+    EXPECT_GT(Share(p, 0.2, 0.3, 0.6, 0.6, Grass), 0.3) << "the pitch beyond it";
+  }
+}
+
 TEST_F(ScreenshotTest, TourAndMatchCameraSeeDifferentPictures) {
   const Picture tour = Shoot(2.0, 1), play = Shoot(20.0, 1);
   ASSERT_EQ(tour.rgb.size(), play.rgb.size());
