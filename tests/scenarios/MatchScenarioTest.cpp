@@ -14,6 +14,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Overlays.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/ball/FootBallScript.h"
@@ -269,6 +270,57 @@ TEST_F(Match, APromptComesUpAtEveryKindOfRestartThatWaitsForThePlayer) {
   EXPECT_EQ(MatchFeedback::PromptText(R::Corner, PlayerInput::Device::Keys), "hold Space to shoot the corner");
   EXPECT_EQ(MatchFeedback::PromptText(R::ThrowIn, PlayerInput::Device::Pad), "aim with the stick, hold Y to throw in");
   EXPECT_EQ(MatchFeedback::PromptText(R::None, PlayerInput::Device::Keys), "");
+}
+
+// Seen through the real match camera and projection at 16:9, in the default and the closer
+// view, the taker of every restart that waits for the player stands inside the picture,
+// feet and head, from the moment the wait begins (the camera still on its way) to the
+// kick: kick-offs, goal kicks, and throw-ins and corners on both sides of the pitch.
+TEST_F(Match, TheCameraKeepsTheTakerOnScreenAtEveryWaitingRestart) {
+  using R = MatchFeedback::Restart;
+  // A kind of restart and the side of the pitch (0 near the camera, 1 far; kick-offs and
+  // goal kicks are in the middle).
+  using Case = std::pair<R, int>;
+  const std::set<Case> all{{R::KickOff, 0}, {R::GoalKick, 0}, {R::Corner, 0}, {R::Corner, 1}, {R::ThrowIn, 0}, {R::ThrowIn, 1}};
+  std::set<Case> seen;
+  const Vec2 canvas{1280.0f, 720.0f};
+  int frames = 0;
+  for (unsigned long long seed = 1; seed <= 24 && seen != all; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Application::Shutdown();
+    MatchOptions o;
+    o.seed = seed;
+    Start(o);
+    auto* feedback = Node::Find("MatchFeedback")->GetComponent<MatchFeedback>();
+    const Node* camera = Node::Find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    int off = 0;
+    Until(
+        [&] {
+          const R kind = feedback->Waiting();
+          if (kind == R::None) return cm->fulltimedone || seen == all;
+          const Vec3 feet = cm->currPlayer->GetNode()->Position();
+          const bool sided = kind == R::Corner || kind == R::ThrowIn;
+          seen.insert({kind, sided && feet.x > 0.0f ? 1 : 0});
+          ++frames;
+          for (bool closer : {false, true}) {
+            ui::Overlays::closeView = closer;
+            for (const Vec3& p : {feet, feet + Vec3(0.0f, 2.0f, 0.0f)}) {
+              Vec2 at;
+              const bool inside = MatchFeedback::CanvasPoint(camera, p, canvas, at) && at.x >= 0.0f &&
+                                  at.x <= canvas.x && at.y >= 0.0f && at.y <= canvas.y;
+              if (!inside && off++ == 0)
+                ADD_FAILURE() << "restart " << static_cast<int>(kind) << (closer ? ", closer view" : "") << ": the taker at ("
+                              << p.x << ", " << p.y << ", " << p.z << ") shows at (" << at.x << ", " << at.y << ")";
+            }
+          }
+          ui::Overlays::closeView = false;
+          return false;
+        },
+        1200.0);
+  }
+  EXPECT_EQ(seen, all);
+  EXPECT_GT(frames, 100) << "waiting frames looked at";
 }
 
 // Every strike of a bot-played stretch of match: when and what.
