@@ -19,6 +19,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/ball/FootBallScript.h"
 #include "game/bot/HeadlessMatch.h"
+#include "game/content/MatchArt.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Difficulty.h"
@@ -270,6 +271,47 @@ TEST_F(Match, APromptComesUpAtEveryKindOfRestartThatWaitsForThePlayer) {
   EXPECT_EQ(MatchFeedback::PromptText(R::Corner, PlayerInput::Device::Keys), "hold Space to shoot the corner");
   EXPECT_EQ(MatchFeedback::PromptText(R::ThrowIn, PlayerInput::Device::Pad), "aim with the stick, hold Y to throw in");
   EXPECT_EQ(MatchFeedback::PromptText(R::None, PlayerInput::Device::Keys), "");
+}
+
+// The prompts, the goal banner and the result page's figure labels have no word in the
+// word table: in Hindi and Bangla they read in English, in the English font (the others
+// would draw Latin letters as other glyphs), while the table's words around them take
+// their language.
+TEST_F(Match, LabelsWithoutAWordInTheTableReadInEnglishInEveryLanguage) {
+  const auto& fonts = art::LanguageFonts();
+  for (int lang : {1, 2}) {
+    SCOPED_TRACE("Lang " + std::to_string(lang));
+    Application::Shutdown();
+    Prefs::SetInt("Lang", lang);
+    Start();
+    Node* promptPanel = Node::Find("RestartPrompt");
+    auto* prompt = Node::Find("RestartPromptText")->GetComponent<Text>();
+    auto* goal = Node::Find("GoalWord")->GetComponent<Text>();
+    auto* goalScore = Node::Find("GoalScore")->GetComponent<Text>();
+    ASSERT_TRUE(Until([&] { return promptPanel->ActiveSelf(); }, 30.0)) << "the kick-off prompt";
+    EXPECT_EQ(prompt->text.rfind("hold ", 0), 0u) << prompt->text;
+    EXPECT_EQ(prompt->font, fonts[0]);
+    EXPECT_EQ(goal->text, "GOAL!");
+    EXPECT_EQ(goal->font, fonts[0]);
+    EXPECT_EQ(goalScore->font, fonts[0]);
+    EXPECT_EQ(Node::Find("TeamALabel")->GetComponent<Text>()->font, fonts[static_cast<size_t>(lang)]);
+
+    cm->halftime = true;  // straight to the end
+    cm->MatchTime = 5395.0f;
+    ASSERT_TRUE(Until([&] { return cm->ResultPAge->ActiveSelf(); }, 70.0));
+    const char* figures[] = {"SHOTS", "POSSESSION", "PASSES", "CORNERS"};
+    std::vector<Text*> figureLabels;
+    for (int i = 0; i < 4; ++i) {
+      Node* n = Node::Find("ResultStat" + std::to_string(i) + "Label");
+      ASSERT_NE(n, nullptr);
+      figureLabels.push_back(n->GetComponent<Text>());
+    }
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(figureLabels[static_cast<size_t>(i)]->text, figures[i]);
+      EXPECT_EQ(figureLabels[static_cast<size_t>(i)]->font, fonts[0]);
+    }
+    EXPECT_EQ(cm->ResultText->font, fonts[static_cast<size_t>(lang)]);
+  }
 }
 
 // Seen through the real match camera and projection at 16:9, in the default and the closer
