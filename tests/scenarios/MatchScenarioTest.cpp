@@ -223,6 +223,16 @@ TEST_F(Match, FullTimeStoresTheCountersAndShowsTheResult) {
   EXPECT_FALSE(BallLive() && hub->firstPass) << "no kick-off after full time";
 }
 
+TEST_F(Match, AGoalJustBeforeTheEndLeavesNoSkipButtonOverTheResult) {
+  Start();
+  ASSERT_TRUE(Until([&] { return cm->updateTime; }, 30.0));
+  cm->halftime = true;
+  cm->MatchTime = 5398.0f;
+  cm->StartCinematic();  // as the ball in the net does
+  ASSERT_TRUE(Until([&] { return cm->ResultPAge->ActiveSelf(); }, 10.0));
+  EXPECT_FALSE(cm->cinemaView->ActiveInHierarchy());
+}
+
 TEST_F(Match, PauseFreezesTheClockAndTheDelayedCalls) {
   Start();
   ASSERT_TRUE(Until([&] { return cm->updateTime; }, 30.0));
