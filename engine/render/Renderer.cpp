@@ -60,7 +60,10 @@ float Lit() {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // TAPS is fixed per program: software GL runs a loop over a uniform as a real loop
   // (and each branch on a uniform costs it too: hence a program per KIND as well).
-#if TAPS == 1
+  // TAPS 0: a surface out of every shadow.
+#if TAPS == 0
+  return 1.0;
+#elif TAPS == 1
   return texture(uShadow, vec3(p.xy, p.z - 0.0015));
 #else
   float sum = 0.0;
@@ -180,10 +183,11 @@ struct Target {
 
 struct State {
   bool ready = false;
-  // The lit shader for each shadow filter width (1 and 2 taps a side) and kind (lit,
-  // lit and textured, unlit); `lit` are this frame's three.
-  Shader litPrograms[2][3];
-  Shader* lit = litPrograms[0];
+  // The lit shader for each shadow filter width (0: unshadowed, 1 and 2 taps a side) and
+  // kind (lit, lit and textured, unlit); `lit` are this frame's three for shadowed
+  // surfaces. Unlit is the same program whatever the taps.
+  Shader litPrograms[3][3];
+  Shader* lit = litPrograms[1];
   Shader depth, sky;
   GLuint instanceVbo = 0, skyVao = 0;
   size_t instanceCapacity = 0;
@@ -325,18 +329,17 @@ Mat4 ShadowPass(State& s, const RenderQuality& q) {
 
 // The lit shader's per-frame values: cameras, sun, sky, shadow filter.
 void UseLit(State& s, const RenderQuality& q, const Mat4& viewProj, const Mat4& lightVP, const Vec3& toSun) {
-  s.lit = s.litPrograms[q.shadowTaps > 1 ? 1 : 0];
-  for (int kind = 2; kind >= 0; --kind) {
-    const Shader& l = s.lit[kind];
-    l.Use();
-    l.Set("uViewProj", viewProj);
-    l.Set("uLightViewProj", lightVP);
-    l.Set("uToSun", toSun);
-    l.Set("uSunColor", s.sunColor);
-    l.Set("uAmbient", s.ambient);
-    l.Set("uSkyColor", s.zenith * 0.5f + s.horizon * 0.5f);
-    l.Set("uGroundColor", Vec3(0.35f, 0.42f, 0.3f));
-    l.Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
+  s.lit = s.litPrograms[q.shadowTaps > 1 ? 2 : 1];
+  for (const Shader* l : {&s.lit[2], &s.litPrograms[0][1], &s.litPrograms[0][0], &s.lit[1], &s.lit[0]}) {
+    l->Use();
+    l->Set("uViewProj", viewProj);
+    l->Set("uLightViewProj", lightVP);
+    l->Set("uToSun", toSun);
+    l->Set("uSunColor", s.sunColor);
+    l->Set("uAmbient", s.ambient);
+    l->Set("uSkyColor", s.zenith * 0.5f + s.horizon * 0.5f);
+    l->Set("uGroundColor", Vec3(0.35f, 0.42f, 0.3f));
+    l->Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, s.shadowTex);
@@ -346,27 +349,27 @@ void UseLit(State& s, const RenderQuality& q, const Mat4& viewProj, const Mat4& 
 // when an item needs another than the one before it.
 struct LitPass {
   State& s;
-  int kind = 0;  // UseLit left the lit program (kind 0) in use
+  const Shader* program;  // UseLit left the shadowed lit program in use
   bool cull = false;
   bool unlitTextured = false;  // the unlit program's uTextured
   GLuint bound = 0;
 
-  explicit LitPass(State& state) : s(state) {
+  explicit LitPass(State& state) : s(state), program(&s.lit[0]) {
     s.lit[2].Use();
     s.lit[2].Set("uTextured", 0);
     s.lit[0].Use();
     glDisable(GL_CULL_FACE);
   }
   // The program in use, again (after the sky's).
-  void Resume() const { s.lit[kind].Use(); }
+  void Resume() const { program->Use(); }
   void Draw(bool blended) {
     for (const Item& it : s.items) {
       if (it.flags.blend != blended) continue;
       const GLuint tex = TextureId(it.flags.texture);
-      const int want = it.flags.unlit ? 2 : tex != 0 ? 1 : 0;
-      if (want != kind) {
-        kind = want;
-        s.lit[kind].Use();
+      const Shader* want = it.flags.unlit ? &s.lit[2] : &(it.flags.shadowed ? s.lit : s.litPrograms[0])[tex != 0 ? 1 : 0];
+      if (want != program) {
+        program = want;
+        program->Use();
       }
       if (tex != bound) {
         glActiveTexture(GL_TEXTURE1);
@@ -374,7 +377,7 @@ struct LitPass {
         glActiveTexture(GL_TEXTURE0);
         bound = tex;
       }
-      if (kind == 2 && (tex != 0) != unlitTextured) {
+      if (program == &s.lit[2] && (tex != 0) != unlitTextured) {
         unlitTextured = tex != 0;
         s.lit[2].Set("uTextured", unlitTextured ? 1 : 0);
       }
@@ -462,10 +465,10 @@ Mat4 ViewFromPose(const Vec3& position, const Quat& rotation) {
 bool Renderer::Init() {
   State& s = S();
   if (s.ready) return true;
-  for (int taps = 1; taps <= 2; ++taps)
+  for (int taps = 0; taps <= 2; ++taps)
     for (int kind = 0; kind < 3; ++kind) {
       const std::string defines = "#define TAPS " + std::to_string(taps) + "\n#define KIND " + std::to_string(kind) + "\n";
-      if (!s.litPrograms[taps - 1][kind].Load("lit", kLitVS, defines + kLitFS)) return false;
+      if (!s.litPrograms[taps][kind].Load("lit", kLitVS, defines + kLitFS)) return false;
     }
   if (!s.depth.Load("depth", kDepthVS, kDepthFS) || !s.sky.Load("sky", kSkyVS, kSkyFS)) return false;
   glGenBuffers(1, &s.instanceVbo);

@@ -28,6 +28,9 @@ struct DrawFlags {
   bool cull = true;     // back faces culled
   bool unlit = false;   // vertex colour as is (lines, effects)
   bool blend = false;   // drawn after every opaque mesh, alpha-blended, no depth writes
+  // Lit, darkened where the sun's shadow map says. Off for surfaces no caster's shadow
+  // reaches: they skip the per-pixel shadow lookups.
+  bool shadowed = true;
   // Multiplies the colour by this texture at the vertices' uv (a material's main texture).
   // Lit, its pixels under 0.3 alpha are left out (a row of figures on one quad).
   const Texture* texture = nullptr;

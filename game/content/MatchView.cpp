@@ -240,10 +240,14 @@ void MatchView::Render() {
   Renderer::Draw(goals_, identity);
   Renderer::Draw(nets_, identity, {false, false, true, true});
   Renderer::Draw(boards_, identity);
+  // Every caster stands on the pitch and the sun is high: no shadow reaches the stands.
   DrawFlags crowdFlags{false, false, false, false};
   crowdFlags.texture = &pitchmesh::CrowdPictures().picture;
+  crowdFlags.shadowed = false;
   Renderer::Draw(Renderer::ActiveQuality() == 0 ? crowdHalfRows_ : crowdRows_, identity, crowdFlags);
-  Renderer::Draw(stands_, identity, receiver);
+  DrawFlags standFlags = receiver;
+  standFlags.shadowed = false;
+  Renderer::Draw(stands_, identity, standFlags);
   Renderer::Draw(markings_, identity, receiver);
   Renderer::Draw(ground_, identity, receiver);
 
