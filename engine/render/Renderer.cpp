@@ -13,6 +13,12 @@
 #include "engine/render/Texture.h"
 
 namespace {
+// The lit shader. TAPS (shadow filter width, 0: unshadowed) and KIND are fixed per
+// program: software GL runs a loop over a uniform as a real loop, and each branch on a
+// uniform costs it too.
+// KIND 0: lit; 1: lit and textured, the texture's pixels under 0.3 alpha left out (cut-outs;
+// a low cut, so thin shapes seen from afar, where filtering spreads them, keep their width);
+// 2: unlit (vertex colour, textured when uTextured says).
 constexpr const char* kLitVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -25,45 +31,54 @@ layout(location = 7) in vec4 aTint;
 layout(location = 8) in vec2 aUV;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform float uAmbient;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+out vec4 vBase;  // the colour in shade (unlit: the colour itself), and its alpha
+out vec3 vSun;   // what the sun adds where nothing shadows it
 out vec4 vLight;
 out vec2 vUV;
 void main() {
   vUV = aUV;
   mat4 m = mat4(aM0, aM1, aM2, aM3);
   vec4 w = m * vec4(aPos, 1.0);
-  vNormal = mat3(m) * aNormal;
-  vColor = aColor * aTint;
+  vec4 color = aColor * aTint;
+#if KIND == 2
+  vBase = color;
+  vSun = vec3(0.0);
+#else
+  // Every mesh is flat-shaded (one normal per face), so light worked out per vertex is
+  // the light of each of the face's pixels, without the per-pixel normalize.
+  vec3 n = normalize(mat3(m) * aNormal);
+  float diffuse = max(dot(n, uToSun), 0.0);
+  vec3 ambient = mix(uGroundColor, uSkyColor, 0.5 + 0.5 * n.y) * uAmbient;
+  vBase = vec4(color.rgb * ambient, color.a);
+  vSun = color.rgb * uSunColor * diffuse;
+#endif
   vLight = uLightViewProj * w;
   gl_Position = uViewProj * w;
 }
 )";
 
 constexpr const char* kLitFS = R"(
-in vec3 vNormal;
-in vec4 vColor;
+in vec4 vBase;
+in vec3 vSun;
 in vec4 vLight;
 in vec2 vUV;
 uniform sampler2D uMain;
 uniform int uTextured;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform float uAmbient;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
 uniform sampler2DShadow uShadow;
 uniform float uTexel;
 layout(location = 0) out vec4 fragColor;
 float Lit() {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // TAPS is fixed per program: software GL runs a loop over a uniform as a real loop
-  // (and each branch on a uniform costs it too: hence a program per KIND as well).
-  // TAPS 0: a surface out of every shadow.
 #if TAPS == 0
   return 1.0;
-#elif TAPS == 1
+#else
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#if TAPS == 1
   return texture(uShadow, vec3(p.xy, p.z - 0.0015));
 #else
   float sum = 0.0;
@@ -73,27 +88,21 @@ float Lit() {
       sum += texture(uShadow, vec3(p.xy + vec2(start + float(i), start + float(j)) * uTexel, p.z - 0.0015));
   return sum / float(TAPS * TAPS);
 #endif
+#endif
 }
-// KIND 0: lit; 1: lit and textured, the texture's pixels under 0.3 alpha left out (cut-outs;
-// a low cut, so thin shapes seen from afar, where filtering spreads them, keep their width);
-// 2: unlit (vertex colour, textured when uTextured says).
 void main() {
-  vec4 base = vColor;
 #if KIND == 2
+  vec4 base = vBase;
   if (uTextured != 0) base *= texture(uMain, vUV);
   fragColor = base;
 #else
+  vec3 c = vBase.rgb + vSun * Lit();
 #if KIND == 1
   vec4 picture = texture(uMain, vUV);
   if (picture.a < 0.3) discard;
-  base *= vec4(picture.rgb, 1.0);
+  c *= picture.rgb;
 #endif
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uToSun), 0.0);
-  if (diffuse > 0.0) diffuse *= Lit();
-  vec3 ambient = mix(uGroundColor, uSkyColor, 0.5 + 0.5 * n.y) * uAmbient;
-  vec3 c = base.rgb * (ambient + uSunColor * diffuse);
-  fragColor = vec4(c, base.a);
+  fragColor = vec4(c, vBase.a);
 #endif
 }
 )";
@@ -468,7 +477,7 @@ bool Renderer::Init() {
   for (int taps = 0; taps <= 2; ++taps)
     for (int kind = 0; kind < 3; ++kind) {
       const std::string defines = "#define TAPS " + std::to_string(taps) + "\n#define KIND " + std::to_string(kind) + "\n";
-      if (!s.litPrograms[taps][kind].Load("lit", kLitVS, defines + kLitFS)) return false;
+      if (!s.litPrograms[taps][kind].Load("lit", defines + kLitVS, defines + kLitFS)) return false;
     }
   if (!s.depth.Load("depth", kDepthVS, kDepthFS) || !s.sky.Load("sky", kSkyVS, kSkyFS)) return false;
   glGenBuffers(1, &s.instanceVbo);
