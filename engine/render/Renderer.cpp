@@ -69,9 +69,13 @@ in vec4 vLight;
 in vec2 vUV;
 uniform sampler2D uMain;
 uniform int uTextured;
+layout(location = 0) out vec4 fragColor;
+)";
+
+// How much sun reaches this pixel (vLight: its place in the sun's clip space), 0 to 1.
+constexpr const char* kShadowLookup = R"(
 uniform sampler2DShadow uShadow;
 uniform float uTexel;
-layout(location = 0) out vec4 fragColor;
 float Lit() {
 #if TAPS == 0
   return 1.0;
@@ -90,6 +94,9 @@ float Lit() {
 #endif
 #endif
 }
+)";
+
+constexpr const char* kLitMain = R"(
 void main() {
 #if KIND == 2
   vec4 base = vBase;
@@ -105,6 +112,30 @@ void main() {
   fragColor = vec4(c, vBase.a);
 #endif
 }
+)";
+
+// The ground's shadows: boxes on the ground under which a caster's shadow can fall,
+// multiplying what is drawn there by the share of sunlight the shadow map leaves.
+// A box is drawn just over the ground's highest surface (aPos) and looks the shadow up
+// where the same view ray meets the ground (aGround).
+constexpr const char* kGroundShadowVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aGround;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec4 vLight;
+void main() {
+  vLight = uLightViewProj * vec4(aGround, 1.0);
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+constexpr const char* kGroundShadowFS = R"(
+in vec4 vLight;
+uniform vec3 uShade;  // the ground's colour in shade over its colour in the sun
+layout(location = 0) out vec4 fragColor;
+)";
+constexpr const char* kGroundShadowMain = R"(
+void main() { fragColor = vec4(mix(uShade, vec3(1.0), Lit()), 1.0); }
 )";
 
 constexpr const char* kDepthVS = R"(
@@ -177,8 +208,8 @@ struct Target {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
@@ -198,7 +229,12 @@ struct State {
   Shader litPrograms[3][3];
   Shader* lit = litPrograms[1];
   Shader depth, sky;
+  Shader groundShadow[2];  // per shadow filter width
   GLuint instanceVbo = 0, skyVao = 0;
+  GLuint footprintVao = 0, footprintVbo = 0;
+  bool windowStencil = false;
+  std::vector<Vec3> footprints;  // this frame's, two triangles each: drawn and ground place
+  bool groundShadows = false;    // this frame's ground is shadowed through them
   size_t instanceCapacity = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
@@ -336,6 +372,119 @@ Mat4 ShadowPass(State& s, const RenderQuality& q) {
   return lightVP;
 }
 
+// ---- the ground's shadows ----
+
+struct Rect2 {
+  float x0, z0, x1, z1;
+  float Area() const { return (x1 - x0) * (z1 - z0); }
+};
+
+// Boxes on the ground plane y = `height` round where each caster's parts throw their
+// shadow along the sun, widened by `margin`. Neighbours that mostly overlap become one,
+// so the pixels under a footballer are looked at about once.
+std::vector<Rect2> ShadowBoxes(const State& s, float height, float margin) {
+  std::vector<Rect2> boxes;
+  const Vec3 d = s.sunDir;
+  for (const Item& it : s.items) {
+    if (!it.flags.castShadow || it.mesh->lines || it.flags.blend) continue;
+    for (int i = it.first; i < it.first + it.count; ++i) {
+      const Mat4& m = s.instances[static_cast<size_t>(i)].model;
+      for (const Bounds& b : it.mesh->parts) {
+        Rect2 r{1e30f, 1e30f, -1e30f, -1e30f};
+        for (int c = 0; c < 8; ++c) {
+          const Vec3 corner((c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z);
+          const Vec3 w = Vec3(m * Vec4(corner, 1.0f));
+          const Vec3 g = w - d * ((w.y - height) / d.y);
+          r = {std::min(r.x0, g.x), std::min(r.z0, g.z), std::max(r.x1, g.x), std::max(r.z1, g.z)};
+        }
+        r = {r.x0 - margin, r.z0 - margin, r.x1 + margin, r.z1 + margin};
+        bool merged = false;
+        for (Rect2& o : boxes) {
+          const Rect2 u{std::min(o.x0, r.x0), std::min(o.z0, r.z0), std::max(o.x1, r.x1), std::max(o.z1, r.z1)};
+          if (u.Area() <= o.Area() + r.Area()) {
+            o = u;
+            merged = true;
+            break;
+          }
+        }
+        if (!merged) boxes.push_back(r);
+      }
+    }
+  }
+  return boxes;
+}
+
+// Whether this frame's ground items are shadowed through boxes (and makes them): there
+// must be a stencil to darken each pixel once, a sun high enough to throw shadows along
+// the ground and a camera above it.
+bool PlanGroundShadows(State& s, const RenderQuality& q, bool stencil) {
+  s.footprints.clear();
+  if (!stencil || q.shadowTaps < 1 || s.sunDir.y > -0.1f) return false;
+  // The ground's surfaces: the lowest top is where shadows are looked up.
+  float top = -1e30f, bottom = 1e30f, lookup = 1e30f;
+  for (const Item& it : s.items) {
+    if (!it.flags.ground || !it.flags.shadowed || it.flags.blend || it.flags.unlit) continue;
+    for (int i = it.first; i < it.first + it.count; ++i) {
+      float itemTop = -1e30f;
+      for (const Bounds& b : it.mesh->parts)
+        for (int c = 0; c < 8; ++c) {
+          const Vec3 corner((c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z);
+          const float y = (s.instances[static_cast<size_t>(i)].model * Vec4(corner, 1.0f)).y;
+          itemTop = std::max(itemTop, y), bottom = std::min(bottom, y);
+        }
+      top = std::max(top, itemTop), lookup = std::min(lookup, itemTop);
+    }
+  }
+  if (top < bottom) return false;  // no ground this frame
+  const float height = top + 0.02f;  // where the boxes are drawn
+  const Vec3 eye = s.view.eye;
+  if (eye.y < height + 0.5f) return false;
+  // Each box is widened by the filter's reach and by how far a shadow moves between the
+  // lookup height and the other surfaces.
+  const float texel = 2.0f * s.shadowRadius / static_cast<float>(q.shadowSize);
+  const float drift =
+      std::max(top - lookup, lookup - bottom) * glm::length(Vec2(s.sunDir.x, s.sunDir.z)) / -s.sunDir.y;
+  const float margin = texel * static_cast<float>(q.shadowTaps + 1) + drift + 0.01f;
+  // A ground point g is seen through eye + (g - eye) * k at the drawing height.
+  const float k = (eye.y - height) / (eye.y - lookup);
+  for (const Rect2& r : ShadowBoxes(s, lookup, margin)) {
+    const Vec3 g[4] = {{r.x0, lookup, r.z0}, {r.x1, lookup, r.z0}, {r.x1, lookup, r.z1}, {r.x0, lookup, r.z1}};
+    for (int c : {0, 1, 2, 0, 2, 3}) s.footprints.insert(s.footprints.end(), {eye + (g[c] - eye) * k, g[c]});
+  }
+  return true;
+}
+
+// Darkens the ground under the shadow boxes by the shadow map, once a pixel (stencil),
+// behind whatever stands on it (depth test), after every solid is drawn.
+void DrawGroundShadows(State& s, const RenderQuality& q, const Mat4& viewProj, const Mat4& lightVP, const Vec3& toSun) {
+  if (s.footprints.empty()) return;
+  const Shader& g = s.groundShadow[q.shadowTaps > 1 ? 1 : 0];
+  g.Use();
+  g.Set("uViewProj", viewProj);
+  g.Set("uLightViewProj", lightVP);
+  g.Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
+  // An upward face's colour in shade over in full sun, as the lit shader makes them.
+  const Vec3 ambient = (s.zenith * 0.5f + s.horizon * 0.5f) * s.ambient;
+  const Vec3 sunlit = ambient + s.sunColor * std::max(toSun.y, 0.0f);
+  g.Set("uShade", Vec3(sunlit.r > 0 ? ambient.r / sunlit.r : 1.0f, sunlit.g > 0 ? ambient.g / sunlit.g : 1.0f,
+                       sunlit.b > 0 ? ambient.b / sunlit.b : 1.0f));
+  glBindVertexArray(s.footprintVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.footprintVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.footprints.size() * sizeof(Vec3)), s.footprints.data(),
+               GL_STREAM_DRAW);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_EQUAL, 0, 0xff);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.footprints.size() / 2));
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
 // The lit shader's per-frame values: cameras, sun, sky, shadow filter.
 void UseLit(State& s, const RenderQuality& q, const Mat4& viewProj, const Mat4& lightVP, const Vec3& toSun) {
   s.lit = s.litPrograms[q.shadowTaps > 1 ? 2 : 1];
@@ -369,13 +518,17 @@ struct LitPass {
     s.lit[0].Use();
     glDisable(GL_CULL_FACE);
   }
-  // The program in use, again (after the sky's).
-  void Resume() const { program->Use(); }
+  // The program in use again, after the ground's shadows and the sky (culling off).
+  void Resume() {
+    program->Use();
+    cull = false;
+  }
   void Draw(bool blended) {
     for (const Item& it : s.items) {
       if (it.flags.blend != blended) continue;
       const GLuint tex = TextureId(it.flags.texture);
-      const Shader* want = it.flags.unlit ? &s.lit[2] : &(it.flags.shadowed ? s.lit : s.litPrograms[0])[tex != 0 ? 1 : 0];
+      const bool shadowed = it.flags.shadowed && !(it.flags.ground && s.groundShadows);
+      const Shader* want = it.flags.unlit ? &s.lit[2] : &(shadowed ? s.lit : s.litPrograms[0])[tex != 0 ? 1 : 0];
       if (want != program) {
         program = want;
         program->Use();
@@ -418,19 +571,27 @@ void DrawSky(State& s, const Mat4& viewProj, const Vec3& toSun) {
 }
 
 // Solids, then the sky, then the blended items over both, into the multisampled (or
-// scaled) target when there is one. Returns whether there is.
+// scaled) target when there is one. Returns whether there is one to resolve.
 bool ScenePass(State& s, const RenderQuality& q, const Mat4& lightVP, int w, int h, int samples) {
-  const bool haveTarget = s.scene.Ensure(w, h, samples);
+  // At the window's own size with no samples to resolve, straight into the window: a
+  // copy of the whole frame costs software GL as much as shading a fifth of it again.
+  const bool direct = samples == 0 && w == s.width && h == s.height;
+  if (direct) s.scene.Free();
+  const bool haveTarget = !direct && s.scene.Ensure(w, h, samples);
   glBindFramebuffer(GL_FRAMEBUFFER, haveTarget ? s.scene.fbo : 0);
   glViewport(0, 0, haveTarget ? w : s.width, haveTarget ? h : s.height);
   glClearColor(s.horizon.r, s.horizon.g, s.horizon.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Depth and stencil share their buffer: clearing one alone would cost more.
+  const bool stencil = haveTarget || s.windowStencil;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (stencil ? GL_STENCIL_BUFFER_BIT : 0));
   const Mat4 viewProj = s.view.projection * s.view.view;
   const Vec3 toSun = -s.sunDir;
+  s.groundShadows = PlanGroundShadows(s, q, stencil);
 
   UseLit(s, q, viewProj, lightVP, toSun);
   LitPass pass(s);
   pass.Draw(false);
+  if (s.groundShadows) DrawGroundShadows(s, q, viewProj, lightVP, toSun);
   DrawSky(s, viewProj, toSun);
   pass.Resume();
   glEnable(GL_BLEND);
@@ -477,12 +638,39 @@ bool Renderer::Init() {
   for (int taps = 0; taps <= 2; ++taps)
     for (int kind = 0; kind < 3; ++kind) {
       const std::string defines = "#define TAPS " + std::to_string(taps) + "\n#define KIND " + std::to_string(kind) + "\n";
-      if (!s.litPrograms[taps][kind].Load("lit", defines + kLitVS, defines + kLitFS)) return false;
+      if (!s.litPrograms[taps][kind].Load("lit", defines + kLitVS, defines + kLitFS + kShadowLookup + kLitMain))
+        return false;
     }
+  for (int taps = 1; taps <= 2; ++taps) {
+    const std::string defines = "#define TAPS " + std::to_string(taps) + "\n";
+    if (!s.groundShadow[taps - 1].Load("ground shadow", kGroundShadowVS,
+                                       defines + kGroundShadowFS + kShadowLookup + kGroundShadowMain))
+      return false;
+  }
   if (!s.depth.Load("depth", kDepthVS, kDepthFS) || !s.sky.Load("sky", kSkyVS, kSkyFS)) return false;
   glGenBuffers(1, &s.instanceVbo);
   glGenVertexArrays(1, &s.skyVao);
   glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+  glGenVertexArrays(1, &s.footprintVao);
+  glGenBuffers(1, &s.footprintVbo);
+  glBindVertexArray(s.footprintVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.footprintVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec3), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec3), reinterpret_cast<const void*>(sizeof(Vec3)));
+  glBindVertexArray(0);
+  GLint stencilBits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  s.windowStencil = stencilBits >= 8;
+  if (!s.windowStencil) Log::Debug("Renderer: the window has no stencil; the ground is shadowed per pixel");
+  for (Shader& g : s.groundShadow) {
+    g.Use();
+    g.Set("uShadow", 0);
+  }
   for (auto& set : s.litPrograms)
     for (Shader& l : set) {
       l.Use();
@@ -500,6 +688,10 @@ void Renderer::Shutdown() {
   s.resolve.Free();
   for (auto& set : s.litPrograms)
     for (Shader& l : set) l.Release();
+  for (Shader& g : s.groundShadow) g.Release();
+  glDeleteBuffers(1, &s.footprintVbo);
+  glDeleteVertexArrays(1, &s.footprintVao);
+  s.footprintVbo = s.footprintVao = 0;
   s.depth.Release();
   s.sky.Release();
   if (s.shadowTex) glDeleteTextures(1, &s.shadowTex);
@@ -550,6 +742,10 @@ Mesh Renderer::Upload(const MeshData& data) {
   glBindVertexArray(0);
   m.count = static_cast<int>(data.indices.size());
   m.lines = data.lines;
+  if (data.boxVertices == data.vertices.size() && !data.boxes.empty())
+    m.parts = data.boxes;
+  else
+    m.parts = {data.Extent()};
   return m;
 }
 

@@ -248,8 +248,10 @@ void MatchView::Render() {
   DrawFlags standFlags = receiver;
   standFlags.shadowed = false;
   Renderer::Draw(stands_, identity, standFlags);
-  Renderer::Draw(markings_, identity, receiver);
-  Renderer::Draw(ground_, identity, receiver);
+  DrawFlags groundFlags = receiver;
+  groundFlags.ground = true;
+  Renderer::Draw(markings_, identity, groundFlags);
+  Renderer::Draw(ground_, identity, groundFlags);
 
   const auto* cm = dynamic_cast<const ControlManager*>(controls_.Get());
   if (Node* ind = indicator_.Get(); ind && ind->ActiveInHierarchy() && cm && cm->currPlayer) {
