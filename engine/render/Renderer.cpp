@@ -180,18 +180,59 @@ void main() {
 }
 )";
 
+// Smooths the stair-steps of edges after the scene is drawn (instead of drawing it with
+// several samples a pixel, which software GL pays for in every pass and in the resolve):
+// where the four neighbours' contrast says there is an edge, the pixel takes the mean of
+// two reads along it. Seven reads a pixel; each one costs software GL about as much as
+// a tenth of the scene, so there are no more.
+constexpr const char* kEdgeVS = R"(
+out vec2 vUV;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUV = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+constexpr const char* kEdgeFS = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+layout(location = 0) out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(vec2 offset) { return texture(uScene, vUV + offset).rgb; }
+float LumaAt(ivec2 p, ivec2 last) { return Luma(texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb); }
+void main() {
+  vec3 m = At(vec2(0.0));
+  ivec2 last = textureSize(uScene, 0) - 1;
+  ivec2 p = ivec2(vUV / uTexel);
+  float n = LumaAt(p + ivec2(0, -1), last), s = LumaAt(p + ivec2(0, 1), last);
+  float w = LumaAt(p + ivec2(-1, 0), last), e = LumaAt(p + ivec2(1, 0), last);
+  float lm = Luma(m);
+  float lo = min(lm, min(min(n, s), min(w, e))), hi = max(lm, max(max(n, s), max(w, e)));
+  // Across the luma gradient is along the edge; steep edges reach further.
+  vec2 dir = vec2(n - s, e - w);
+  float reduce = max((n + s + w + e) * (0.25 * 0.125), 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+  vec3 along = 0.5 * (At(dir * (-1.0 / 6.0)) + At(dir * (1.0 / 6.0)));
+  // Flat areas keep their own pixel.
+  fragColor = vec4(hi - lo < max(1.0 / 24.0, hi * 0.125) ? m : along, 1.0);
+}
+)";
+
 struct Item {
   const Mesh* mesh;
   int first, count;
   DrawFlags flags;
 };
 
+// Colour in a texture when single-sampled (the edge filter reads it), else a buffer.
 struct Target {
-  GLuint fbo = 0, color = 0, depth = 0;
+  GLuint fbo = 0, color = 0, texture = 0, depth = 0;
   int w = 0, h = 0, samples = 0;
   void Free() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (color) glDeleteRenderbuffers(1, &color);
+    if (texture) glDeleteTextures(1, &texture);
     if (depth) glDeleteRenderbuffers(1, &depth);
     *this = {};
   }
@@ -202,10 +243,22 @@ struct Target {
     w = width, h = height, samples = wantSamples;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    if (samples > 0) {
+      glGenRenderbuffers(1, &color);
+      glBindRenderbuffer(GL_RENDERBUFFER, color);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    } else {
+      glGenTextures(1, &texture);
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    }
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
@@ -228,7 +281,7 @@ struct State {
   // surfaces. Unlit is the same program whatever the taps.
   Shader litPrograms[3][3];
   Shader* lit = litPrograms[1];
-  Shader depth, sky;
+  Shader depth, sky, edge;
   Shader groundShadow[2];  // per shadow filter width
   GLuint instanceVbo = 0, skyVao = 0;
   GLuint footprintVao = 0, footprintVbo = 0;
@@ -575,7 +628,7 @@ void DrawSky(State& s, const Mat4& viewProj, const Vec3& toSun) {
 bool ScenePass(State& s, const RenderQuality& q, const Mat4& lightVP, int w, int h, int samples) {
   // At the window's own size with no samples to resolve, straight into the window: a
   // copy of the whole frame costs software GL as much as shading a fifth of it again.
-  const bool direct = samples == 0 && w == s.width && h == s.height;
+  const bool direct = samples == 0 && !q.edgeFilter && w == s.width && h == s.height;
   if (direct) s.scene.Free();
   const bool haveTarget = !direct && s.scene.Ensure(w, h, samples);
   glBindFramebuffer(GL_FRAMEBUFFER, haveTarget ? s.scene.fbo : 0);
@@ -607,7 +660,23 @@ bool ScenePass(State& s, const RenderQuality& q, const Mat4& lightVP, int w, int
 
 // Into the window. A multisampled target can only be resolved at its own size, so a
 // scaled one goes through a plain target first.
-void Resolve(State& s, int w, int h, int samples) {
+void Resolve(State& s, const RenderQuality& q, int w, int h, int samples) {
+  if (q.edgeFilter && s.scene.texture) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, s.width, s.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    s.edge.Use();
+    glUniform2f(s.edge.Uniform("uTexel"), 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.scene.texture);
+    glBindVertexArray(s.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    return;
+  }
   GLuint src = s.scene.fbo;
   if (samples > 0 && (w != s.width || h != s.height) && s.resolve.Ensure(w, h, 0)) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.fbo);
@@ -647,7 +716,11 @@ bool Renderer::Init() {
                                        defines + kGroundShadowFS + kShadowLookup + kGroundShadowMain))
       return false;
   }
-  if (!s.depth.Load("depth", kDepthVS, kDepthFS) || !s.sky.Load("sky", kSkyVS, kSkyFS)) return false;
+  if (!s.depth.Load("depth", kDepthVS, kDepthFS) || !s.sky.Load("sky", kSkyVS, kSkyFS) ||
+      !s.edge.Load("edge filter", kEdgeVS, kEdgeFS))
+    return false;
+  s.edge.Use();
+  s.edge.Set("uScene", 0);
   glGenBuffers(1, &s.instanceVbo);
   glGenVertexArrays(1, &s.skyVao);
   glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
@@ -694,6 +767,7 @@ void Renderer::Shutdown() {
   s.footprintVbo = s.footprintVao = 0;
   s.depth.Release();
   s.sky.Release();
+  s.edge.Release();
   if (s.shadowTex) glDeleteTextures(1, &s.shadowTex);
   if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
   for (auto& [t, u] : s.textures)
@@ -783,9 +857,9 @@ void Renderer::SetSky(const Vec3& zenith, const Vec3& horizon, const Vec3& groun
 
 RenderQuality Renderer::QualitySettings(int level) {
   switch (level) {
-    case 0: return {512, 0, 0.75f, 1};
-    case 2: return {2048, 4, 1.0f, 2};
-    default: return {1024, 0, 0.8f, 1};
+    case 0: return {512, 0, 0.75f, 1, false};
+    case 2: return {2048, 0, 1.0f, 2, true};
+    default: return {1024, 0, 0.8f, 1, false};
   }
 }
 void Renderer::ForceQuality(int level) { S().forced = level < 0 ? -1 : std::min(level, 2); }
@@ -821,7 +895,7 @@ void Renderer::EndFrame() {
 
   UploadInstances(s);
   const Mat4 lightVP = ShadowPass(s, q);
-  if (ScenePass(s, q, lightVP, w, h, samples)) Resolve(s, w, h, samples);
+  if (ScenePass(s, q, lightVP, w, h, samples)) Resolve(s, q, w, h, samples);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, s.width, s.height);
 }

@@ -55,6 +55,7 @@ struct RenderQuality {
   int samples;       // MSAA samples (0: none)
   float renderScale; // 3D scene resolution relative to the window
   int shadowTaps;    // PCF kernel width; each tap is already a 2x2 filtered compare
+  bool edgeFilter;   // edges smoothed after drawing (the scene goes through a texture)
 };
 
 class Renderer {
