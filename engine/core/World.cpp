@@ -36,6 +36,7 @@ Node* World::NewNode(std::string name, Node* parent) {
 
 void World::Register(Component* c) {
   components_.push_back(c);
+  for (HookList* l : {&fixedHooks_, &updateHooks_, &lookAtHooks_}) l->items.push_back(c);
   if (building_) {
     createQueue_.push_back(c);
     return;
@@ -122,6 +123,12 @@ void World::DestroyComponentNow(Component* c) {
   if (c->created_) c->OnDestroy();
   std::erase_if(calls_, [c](const Call& k) { return k.target.Get() == c; });
   std::erase(components_, c);
+  for (HookList* l : {&fixedHooks_, &updateHooks_, &lookAtHooks_}) {
+    auto it = std::find(l->items.begin(), l->items.end(), c);
+    if (it == l->items.end()) continue;
+    *it = nullptr;
+    l->holes = true;
+  }
   std::erase(startQueue_, c);
   std::erase(createQueue_, c);
   Node* n = c->node_;
@@ -201,30 +208,24 @@ void World::RunStarts() {
   startQueue_ = std::move(waiting);
 }
 
-void World::RunFixed() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->wantsFixedUpdate_ || !c->started_ || Dead(c) || !c->IsActiveAndEnabled()) continue;
-    c->OnFixedUpdate();
+void World::RunHook(HookList& list, bool Component::*wants, void (Component::*hook)()) {
+  // Components added by a hook wait for the next pass.
+  const size_t n = list.items.size();
+  ++list.passes;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list.items[i];
+    if (!c) continue;
+    if (!(c->*wants)) {
+      list.items[i] = nullptr;
+      list.holes = true;
+      continue;
+    }
+    if (!c->started_ || Dead(c) || !c->IsActiveAndEnabled()) continue;
+    (c->*hook)();
   }
-}
-
-void World::RunUpdates() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->wantsUpdate_ || !c->started_ || Dead(c) || !c->IsActiveAndEnabled()) continue;
-    c->OnUpdate();
-  }
-}
-
-void World::RunLookAt() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->wantsLookAtPass_ || !c->started_ || Dead(c) || !c->IsActiveAndEnabled()) continue;
-    c->OnLookAtPass();
+  if (--list.passes == 0 && list.holes) {
+    std::erase(list.items, nullptr);
+    list.holes = false;
   }
 }
 
@@ -275,16 +276,16 @@ void World::Simulate(float unscaledDt) {
       break;
     }
     Time::SetInFixedStep(true);
-    RunFixed();
+    RunHook(fixedHooks_, &Component::wantsFixedUpdate_, &Component::OnFixedUpdate);
     for (System* s : systems) s->FixedStep(Time::kFixedStep);
     Time::SetInFixedStep(false);
   }
 
-  RunUpdates();
+  RunHook(updateHooks_, &Component::wantsUpdate_, &Component::OnUpdate);
   for (System* s : systems) s->AfterUpdate(Time::Delta());
   RunCalls();
   for (System* s : systems) s->Animate(Time::Delta());
-  RunLookAt();
+  RunHook(lookAtHooks_, &Component::wantsLookAtPass_, &Component::OnLookAtPass);
   for (System* s : systems) s->AfterLookAtPass();
   RunDeferred();
 }

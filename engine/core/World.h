@@ -64,11 +64,17 @@ class World {
     Ref<Component> target;
     std::string method;
   };
+  // Components that may still want one hook, in creation order. One whose hook is the
+  // default leaves on its first pass; a destroyed one leaves a hole that a later pass closes,
+  // so a pass never shifts under a hook that destroys.
+  struct HookList {
+    std::vector<Component*> items;
+    bool holes = false;
+    int passes = 0;  // passes running (a hook may start another)
+  };
   void RunStarts();
-  void RunFixed();
-  void RunUpdates();
+  void RunHook(HookList& list, bool Component::*wants, void (Component::*hook)());
   void RunCalls();
-  void RunLookAt();
   void RunDeferred();
   void DestroyNodeNow(Node* n);
   void DestroyComponentNow(Component* c);
@@ -77,6 +83,7 @@ class World {
 
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<Component*> components_;   // creation order, all live components
+  HookList fixedHooks_, updateHooks_, lookAtHooks_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> createQueue_;  // built but not yet created
   std::vector<Node*> destroyNodes_;

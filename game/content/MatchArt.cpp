@@ -4,10 +4,20 @@
 #include "game/content/HudArt.h"
 
 namespace art {
+namespace {
+constexpr float kIndicSizeScale = 1.2f;
+}  // namespace
+
 const std::array<const Font*, 3>& LanguageFonts() {
   static const Font english("English", font_files::kDejaVuSansBold);
-  static const Font hindi("Hindi", font_files::kNotoSansDevanagariBold, Font::Encoding::KrutiDev);
-  static const Font bangla("Bangla", font_files::kNotoSansBengaliBold, Font::Encoding::BanglaLegacy);
+  // Devanagari and Bengali letters stand under their headline, about 0.62 em high against
+  // the Latin capitals' 0.73: drawn a fifth larger, their letters are as big as the English.
+  auto scaled = [](Font f) {
+    f.sizeScale = kIndicSizeScale;
+    return f;
+  };
+  static const Font hindi = scaled(Font("Hindi", font_files::kNotoSansDevanagariBold, Font::Encoding::KrutiDev));
+  static const Font bangla = scaled(Font("Bangla", font_files::kNotoSansBengaliBold, Font::Encoding::BanglaLegacy));
   // Bold like the English face, so no language reads fainter than another.
   static const std::array<const Font*, 3> fonts{&english, &hindi, &bangla};
   return fonts;

@@ -147,6 +147,21 @@ TEST_F(Menu, LanguageChoiceRelabelsEveryMenuText) {
   EXPECT_EQ(ui->languagetoconvert[0]->text, "Iys eSp");
 }
 
+TEST_F(Menu, TheDifficultyButtonStaysEnglishInTheEnglishFontInEveryLanguage) {
+  // The word table has no word for it: a Hindi or Bangla font would draw its Latin
+  // letters as other glyphs.
+  OpenReturning();
+  auto* label = Node::Find("DifficultyLabel")->GetComponent<Text>();
+  for (int l : {1, 2, 0}) {
+    SCOPED_TRACE(l);
+    ui->LanguageButton(l);
+    Application::Step(kDt);
+    EXPECT_EQ(label->text, "DIFFICULTY: NORMAL");
+    EXPECT_EQ(label->font, art::LanguageFonts()[0]);
+    EXPECT_EQ(ui->languagetoconvert[0]->font, art::LanguageFonts()[static_cast<size_t>(l)]) << "next to a word that has its language";
+  }
+}
+
 TEST_F(Menu, AnInvalidLanguageIsRefusedAndAnInvalidStoredOneShowsEnglish) {
   OpenReturning();
   ui->LanguageButton(2);

@@ -1,5 +1,7 @@
 // Lifecycle order, deferred destruction, scene loads and objects kept across loads.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -25,6 +27,20 @@ class Counter : public Component {
   int updates = 0, fixed = 0;
   void OnUpdate() override { ++updates; }
   void OnFixedUpdate() override { ++fixed; }
+};
+
+// Logs its per-frame hooks; its next update may run one action (destroying or adding others).
+class Stepper : public Component {
+ public:
+  explicit Stepper(std::string id) : id_(std::move(id)) {}
+  void OnFixedUpdate() override { trace.push_back(id_ + ":fixed"); }
+  void OnUpdate() override {
+    trace.push_back(id_ + ":update");
+    if (auto f = std::exchange(next, nullptr)) f();
+  }
+  void OnLookAtPass() override { trace.push_back(id_ + ":look"); }
+  std::function<void()> next;
+  std::string id_;
 };
 
 // Destroys its own node at creation, as duplicate singletons do.
@@ -117,6 +133,44 @@ TEST_F(LifecycleTest, ComponentDestroyedInCreateGetsNoFurtherHooks) {
   Frames(2);
   EXPECT_EQ(trace, std::vector<std::string>{"remover:create"});
   EXPECT_EQ(Node::Find("dup"), nullptr);
+}
+
+TEST_F(LifecycleTest, PerFrameHooksRunInCreationOrderWhileComponentsComeAndGoMidPass) {
+  Stepper *a = nullptr, *b = nullptr, *d = nullptr;
+  Node* c = nullptr;
+  Scenes::BuildNow([&](Scene& s) {
+    Node* na = s.CreateNode("a");
+    na->AddComponent<Component>();  // default hooks only: must not disturb the others
+    a = na->AddComponent<Stepper>("a");
+    b = s.CreateNode("b")->AddComponent<Stepper>("b");
+    c = s.CreateNode("c");
+    c->AddComponent<Component>();
+    d = s.CreateNode("d")->AddComponent<Stepper>("d");
+  });
+  using Frame = std::vector<std::string>;
+  auto step = [] {
+    trace.clear();
+    Frames(1);
+    return trace;
+  };
+  EXPECT_EQ(step(), (Frame{"a:fixed", "b:fixed", "d:fixed", "a:update", "b:update", "d:update", "a:look", "b:look",
+                           "d:look"}));
+  // b destroys d (gone from this very pass on) and adds e (first hooks once started, next frame).
+  b->next = [&] {
+    Component::Destroy(d);
+    c->AddComponent<Stepper>("e");
+  };
+  EXPECT_EQ(step(), (Frame{"a:fixed", "b:fixed", "d:fixed", "a:update", "b:update", "a:look", "b:look"}));
+  EXPECT_EQ(step(), (Frame{"a:fixed", "b:fixed", "e:fixed", "a:update", "b:update", "e:update", "a:look", "b:look",
+                           "e:look"}));
+  // Destroying the first and adding again keeps the others' order.
+  a->next = [&] {
+    Component::Destroy(a);
+    c->AddComponent<Stepper>("f");
+  };
+  step();
+  EXPECT_EQ(step(), (Frame{"b:fixed", "e:fixed", "f:fixed", "b:update", "e:update", "f:update", "b:look", "e:look",
+                           "f:look"}));
 }
 
 TEST_F(LifecycleTest, InactiveNodesAreNotUpdatedAndActivationRunsEnableHooks) {
