@@ -100,6 +100,7 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   } else if (withBot) {
     session.bot = watcher->AddComponent<InputBot>();
     session.bot->pressSkip = o.pressSkip;
+    session.bot->reactionSeconds = o.botReactionSeconds;
     session.bot->Seed(o.seed);
   }
   session.stats = watcher->AddComponent<MatchStats>();

@@ -555,6 +555,27 @@ TEST(Determinism, TheSameSeedPlaysTheSameMatch) {
   Prefs::Close();
 }
 
+// A bot with a person's reaction time plays another match than the every-frame bot, and
+// the same one again for the same seed.
+TEST(Determinism, TheBotsReactionTimeChangesItsPlayButNotItsRepeatability) {
+  TempDir dir;
+  auto play = [&](float reaction) {
+    MatchOptions o;
+    o.seed = 9;
+    o.maxFrames = 4000;
+    o.botReactionSeconds = reaction;
+    Prefs::Open(dir.Path());
+    MatchReport r = PlayHeadlessMatch(o);
+    r.wallSeconds = 0;
+    r.countersBefore = r.countersAfter = {};
+    return r.ToJson();
+  };
+  const std::string slow = play(0.3f);
+  EXPECT_EQ(slow, play(0.3f));
+  EXPECT_NE(slow, play(0.0f));
+  Prefs::Close();
+}
+
 // A match played after another in the same process plays as in a fresh one: nothing the
 // first left behind (a press still held at its end, say) reaches the second. Each seed is
 // played after a match that stops at a different moment.
