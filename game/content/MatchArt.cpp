@@ -4,14 +4,8 @@
 #include "game/content/HudArt.h"
 
 namespace art {
-namespace {
-constexpr float kIndicSizeScale = 1.2f;
-}  // namespace
-
 const std::array<const Font*, 3>& LanguageFonts() {
   static const Font english("English", font_files::kDejaVuSansBold);
-  // Devanagari and Bengali letters stand under their headline, about 0.62 em high against
-  // the Latin capitals' 0.73: drawn a fifth larger, their letters are as big as the English.
   auto scaled = [](Font f) {
     f.sizeScale = kIndicSizeScale;
     return f;
