@@ -1,6 +1,5 @@
 // Cost of the navigation service: building the pitch mesh once, and one crowd update of
-// 22 agents chasing play around the pitch at 1/60 s (sync, Detour step, node write-back).
-#include <DetourCrowd.h>
+// 22 agents chasing play around the pitch at 1/60 s (paths, steering, moves on the mesh, node write-back).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,10 +15,8 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr unsigned char kAllFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
-// The match's own mesh settings, with the crowd's quality and flags varied per case.
+// The match's own mesh settings, with the crowd's steering varied per case.
 NavMeshSettings Pitch() { return scenes::MatchNavSettings(); }
 
 void BM_NavMeshBuild(benchmark::State& state) {
@@ -55,13 +52,13 @@ struct Match {
   }
 };
 
-// Arguments: avoidance quality (0 low .. 3 high), update flags, spread of the targets (m).
+// Arguments: avoidance on, separation on, spread of the targets (m).
 void BM_CrowdUpdate22(benchmark::State& state) {
   Application::Shutdown();
   Random::Seed(7);
   NavMeshSettings s = Pitch();
-  s.crowd.avoidance = static_cast<AvoidanceQuality>(state.range(0));
-  s.crowd.updateFlags = static_cast<unsigned char>(state.range(1));
+  s.crowd.avoidance = state.range(0) != 0;
+  s.crowd.separation = state.range(1) != 0;
   if (!Navigation::Build(s)) {
     state.SkipWithError("navigation mesh build failed");
     return;
@@ -92,16 +89,11 @@ void BM_CrowdUpdate22(benchmark::State& state) {
   Application::Shutdown();
   Navigation::Clear();
 }
-constexpr unsigned char kDefaultFlags = CrowdSettings{}.updateFlags;  // all but OPTIMIZE_VIS
 BENCHMARK(BM_CrowdUpdate22)
-    ->ArgNames({"quality", "flags", "spread"})
-    ->Args({0, kAllFlags, 30})
-    ->Args({1, kAllFlags, 30})
-    ->Args({2, kAllFlags, 30})
-    ->Args({3, kAllFlags, 30})
-    ->Args({2, kDefaultFlags, 30})  // the engine's default
-    ->Args({2, kDefaultFlags, 12})  // everyone bunched round the ball
-    ->Args({0, 0, 30})              // bookkeeping alone: no steering at all
+    ->ArgNames({"avoid", "separate", "spread"})
+    ->Args({1, 1, 30})  // the match's
+    ->Args({1, 1, 12})  // everyone bunched round the ball
+    ->Args({0, 0, 30})  // paths and moves alone: no steering around others
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

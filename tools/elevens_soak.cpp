@@ -83,7 +83,7 @@ struct Child {
 };
 
 [[noreturn]] void RunChild(unsigned long long seed, int fd, const std::string& prefsRoot, double watchdog,
-                           int level) {
+                           int level, float reaction) {
   // Each match keeps its saved counters apart, so parallel matches never share a file.
   const std::string folder = prefsRoot + "/" + std::to_string(seed);
   std::error_code ec;
@@ -98,6 +98,7 @@ struct Child {
   o.formation = p.formation;
   o.watchdogSeconds = watchdog;
   o.difficulty = level;
+  o.botReactionSeconds = reaction;
   const MatchReport r = PlayHeadlessMatch(o);
   const std::string line = Encode(r, p);
   size_t done = 0;
@@ -132,6 +133,10 @@ int main(int argc, char** argv) {
   std::string level = "normal";
   app.add_option("--difficulty", level, "The computer's difficulty: easy, normal or hard")
       ->check(CLI::IsMember({"easy", "normal", "hard"}));
+  float reaction = 0.0f;
+  app.add_option("--bot-reaction", reaction,
+                 "Seconds between the bot's looks at the pitch, as a person's reaction time (default 0: every frame)")
+      ->check(CLI::Range(0.0f, 2.0f));
   CLI11_PARSE(app, argc, argv);
   const int levelIndex = *difficulty::Parse(level);
 
@@ -193,7 +198,7 @@ int main(int argc, char** argv) {
       }
       if (pid == 0) {
         close(fds[0]);
-        RunChild(next, fds[1], prefsRoot, watchdog, levelIndex);
+        RunChild(next, fds[1], prefsRoot, watchdog, levelIndex, reaction);
       }
       close(fds[1]);
       running.push_back({pid, fds[0], next, {}});

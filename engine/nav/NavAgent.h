@@ -1,13 +1,13 @@
 #pragma once
-// A node that walks the navigation mesh as a member of the Detour crowd. Enabled agents
-// are in the crowd; disabled ones leave it and no longer move their node.
+// A node that walks the navigation mesh as a member of the navigation service's crowd.
+// Enabled agents are in the crowd; disabled ones leave it and no longer move their node.
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-struct dtCrowdAgentParams;
-class dtCrowd;
 class NavMesh;
 
 class NavAgent : public Component {
@@ -51,18 +51,30 @@ class NavAgent : public Component {
 
  private:
   friend class Navigation;
-  // The process's crowd and mesh; valid while the agent is in the crowd.
-  static dtCrowd* Crowd();
   static const NavMesh* Mesh();
-  void Joined(int slot, const Vec3& position);
+  void Joined(int slot, const Vec3& position, unsigned poly);
   void Left();
   void BeforeCrowdStep();
+  // The velocity the agent wants this step, along its path (before its neighbours).
+  void PlanVelocity();
+  // Keeps the kMaxNeighbours nearest agents offered, nearest first (the earlier offered on a tie).
+  void AddNeighbour(NavAgent* other, float distance);
+  // The neighbours push the wanted velocity away (separation).
+  void Separate();
+  // Picks the velocity to head for: the wanted one bent off collision courses with the neighbours.
+  void Avoid();
+  // Accelerates toward the wanted velocity; the new position is next_.
+  void Integrate(float dt);
+  // Moves from the position to next_ along the mesh's surface, sliding along its edges.
+  void MoveOnMesh(float dt);
   void AfterCrowdStep(float dt);
   void TurnTowardMotion(float dt);
-  dtCrowdAgentParams Params(float maxSpeed) const;
-  void PushParams(float maxSpeed);
+  float Radius() const;
+  float QueryRange() const;
   void Stand();
   bool RequestTarget(const Vec3& target);
+  // Plans the corners from the current position to goal_; false when there is no path.
+  bool Plan();
   void WriteNode(const Vec3& position);
   std::string Label() const;
 
@@ -70,12 +82,32 @@ class NavAgent : public Component {
   // Wide enough that a node left off the mesh (walked into a walled corner under the
   // user's control, say) still finds the nearest walkable point when its agent comes back.
   static inline const Vec3 kPlaceExtents{30.0f, 10.0f, 30.0f};
+  static constexpr int kMaxNeighbours = 6;
 
   int slot_ = -1;  // crowd index, -1 when not in the crowd
   bool hasPath_ = false;
   bool standingAtRequest_ = false;  // the last request found the agent already there
   Vec3 destination_{0.0f};
   Vec3 requested_{0.0f};    // the last SetDestination argument, to skip repeated requests
-  unsigned targetPoly_ = 0;  // Detour's polygon of the last destination: where the next one is looked for first
+  unsigned targetPoly_ = 0;  // polygon of the last destination: where the next one is looked for first
   Vec3 lastWritten_{0.0f};  // node position the agent last wrote, to spot moves by other code
+
+  // The crowd's state of the agent.
+  Vec3 pos_{0.0f};   // on the mesh, at Detour's height
+  unsigned poly_ = 0;  // the polygon under pos_
+  Vec3 vel_{0.0f};
+  Vec3 wanted_{0.0f};  // this step's wanted velocity (read by neighbours as they avoid)
+  Vec3 chosen_{0.0f};  // the velocity avoidance picked
+  Vec3 next_{0.0f};    // this step's position before the mesh's edges
+  float maxSpeed_ = 0.0f;  // this step's speed limit (braking, isStopped)
+  float radius_ = 0.0f;    // this step's Radius() and QueryRange()
+  float range_ = 0.0f;
+  Vec3 goal_{0.0f};        // the planned end, at Detour's height
+  std::vector<Vec3> corners_;  // the path's turns and its end, from the next one on
+  float replanIn_ = 0.0f;      // seconds until the turns ahead are planned again
+  std::array<NavAgent*, kMaxNeighbours> neighbours_{};
+  std::array<float, kMaxNeighbours> neighbourDist_{};
+  int neighbourCount_ = 0;
+  Quat yawOf_{0.0f, 0.0f, 0.0f, 0.0f};  // the node rotation yaw_ was worked out for
+  float yaw_ = 0.0f;
 };

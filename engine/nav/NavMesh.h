@@ -17,21 +17,19 @@ struct NavBox {
   Vec3 halfExtents{0.5f};
 };
 
-// How hard the crowd works at avoiding other agents: more velocity samples per agent
-// give smoother, safer paths at a higher cost (11, 22, 45, 66 samples).
-enum class AvoidanceQuality { Low, Medium, Good, High };
-
 struct CrowdSettings {
   int maxAgents = 32;
   float maxAgentRadius = 1.0f;  // agents with a larger radius are clamped to it
-  AvoidanceQuality avoidance = AvoidanceQuality::Good;
-  // DT_CROWD_* update flags: turn anticipation, avoidance, separation and topology
-  // optimisation. Visibility optimisation (8) is left out: on open ground the string-pulled
-  // corridor is already straight, and it is a raycast per agent per frame.
-  unsigned char updateFlags = 0x17;
+  // Moving agents steer off collision courses with their neighbours (looking avoidanceHorizon
+  // seconds ahead) and keep apart from them (separation); standing agents only give way on contact.
+  bool avoidance = true;
+  bool separation = true;
+  // Agents aim past the next turn of their path, rounding corners instead of touching them.
+  bool anticipateTurns = true;
+  float avoidanceHorizon = 2.5f;
   float separationWeight = 1.5f;
-  // Neighbour and wall search range, in agent radii. 12 gives sprinting agents room to
-  // swerve early; 8 saves about a tenth of the update and lets them brush past.
+  // Neighbour search range, in agent radii. 12 gives sprinting agents room to swerve early;
+  // 8 lets them brush past.
   float collisionRangeRadii = 12.0f;
 };
 
@@ -102,4 +100,7 @@ class NavMesh {
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   dtQueryFilter filter_;
+  // Per polygon of the tile, its height when it lies flat (NaN otherwise).
+  const dtMeshTile* flatTile_ = nullptr;
+  std::vector<float> flatY_;
 };

@@ -1,8 +1,7 @@
 #include "engine/nav/Navigation.h"
 
-#include <DetourCrowd.h>
-
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -10,29 +9,11 @@
 #include "engine/nav/NavAgent.h"
 
 namespace {
+// Overlapping agents are pushed apart by this share of the overlap per pass, a few passes a step.
+constexpr float kResolveShare = 0.35f;
+constexpr int kResolvePasses = 4;
 Navigation* instance = nullptr;
-
-// Adaptive sampling presets: samples per agent grow with divisions x rings x depth.
-dtObstacleAvoidanceParams AvoidanceParams(AvoidanceQuality q) {
-  dtObstacleAvoidanceParams p{};
-  p.velBias = 0.5f;
-  p.weightDesVel = 2.0f;
-  p.weightCurVel = 0.75f;  // favours the current velocity: damps jitter between samples
-  p.weightSide = 0.75f;
-  p.weightToi = 2.5f;
-  p.horizTime = 2.5f;
-  p.gridSize = 33;
-  switch (q) {
-    case AvoidanceQuality::Low: p.adaptiveDivs = 5, p.adaptiveRings = 2, p.adaptiveDepth = 1; break;
-    case AvoidanceQuality::Medium: p.adaptiveDivs = 5, p.adaptiveRings = 2, p.adaptiveDepth = 2; break;
-    case AvoidanceQuality::Good: p.adaptiveDivs = 7, p.adaptiveRings = 2, p.adaptiveDepth = 3; break;
-    case AvoidanceQuality::High: p.adaptiveDivs = 7, p.adaptiveRings = 3, p.adaptiveDepth = 3; break;
-  }
-  return p;
-}
 }  // namespace
-
-void Navigation::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
 Navigation::Navigation() {
   instance = this;
@@ -98,37 +79,16 @@ bool Navigation::BuildNow(const NavMeshSettings& settings) {
 bool Navigation::Install(std::unique_ptr<NavMesh> mesh) {
   if (!mesh) return false;
   mesh_ = std::move(mesh);
-  if (!MakeCrowd()) {
-    mesh_.reset();
-    return false;
-  }
+  MakeCrowd();
   Log::Debug("Navigation: mesh built with " + std::to_string(mesh_->PolygonCount()) + " polygons");
   return true;
 }
 
-bool Navigation::MakeCrowd() {
-  const CrowdSettings& cs = mesh_->Settings().crowd;
-  const int maxAgents = std::max(1, cs.maxAgents);
-  std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-  // Detour sizes its neighbour grid's cells at three times the radius given here, and each
-  // agent looks for neighbours a whole query range around it: cells as wide as the range
-  // keep that to a few cells. The radius also widens the box Detour searches to put an agent
-  // back on the mesh, which finds the same nearest polygon on open ground.
-  const float maxRadius = std::max(0.1f, cs.maxAgentRadius);
-  const float gridRadius = std::max(maxRadius, maxRadius * std::max(1.0f, cs.collisionRangeRadii) / 3.0f);
-  if (!crowd || !crowd->init(maxAgents, gridRadius, mesh_->Detour())) {
-    Log::Debug("Navigation: the crowd could not be created");
-    return false;
-  }
-  const dtObstacleAvoidanceParams avoidance = AvoidanceParams(cs.avoidance);
-  crowd->setObstacleAvoidanceParams(0, &avoidance);
-  crowd->getEditableFilter(0)->setIncludeFlags(NavMesh::kWalkFlag);
-  crowd_ = std::move(crowd);
-  slots_.assign(static_cast<size_t>(maxAgents), nullptr);
+void Navigation::MakeCrowd() {
+  slots_.assign(static_cast<size_t>(std::max(1, mesh_->Settings().crowd.maxAgents)), nullptr);
   // Agents enabled while there was no crowd join now, from where their nodes are.
   const std::vector<NavAgent*> waiting = enabled_;
   for (NavAgent* a : waiting) Join(a);
-  return true;
 }
 
 void Navigation::ResetCrowd() {
@@ -136,7 +96,6 @@ void Navigation::ResetCrowd() {
   if (!nav.mesh_) return;
   for (NavAgent* a : nav.slots_)
     if (a) nav.Leave(a);
-  nav.crowd_.reset();
   nav.MakeCrowd();
 }
 
@@ -144,7 +103,6 @@ void Navigation::ClearNow() {
   for (NavAgent* a : slots_)
     if (a) Leave(a);
   slots_.clear();
-  crowd_.reset();
   mesh_.reset();
 }
 
@@ -160,41 +118,105 @@ void Navigation::Detach(NavAgent* agent) {
 }
 
 void Navigation::Join(NavAgent* agent) {
-  if (!crowd_) {
+  if (!mesh_) {
     Log::Debug(agent->Label() + ": no navigation mesh is built; the agent stays inert until one is");
     return;
   }
   const Vec3 at = agent->GetNode()->Position();
   Vec3 onMesh;
-  if (!mesh_->FindNearest(at, NavAgent::kPlaceExtents, onMesh)) {
+  dtPolyRef poly = 0;
+  if (!mesh_->FindNearest(at, NavAgent::kPlaceExtents, onMesh, &poly)) {
     Log::Debug(agent->Label() + ": nothing walkable near (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
                ", " + std::to_string(at.z) + "); the agent stays inert");
     return;
   }
-  const dtCrowdAgentParams params = agent->Params(agent->speed);
-  const float pos[3] = {onMesh.x, onMesh.y, onMesh.z};
-  const int slot = crowd_->addAgent(pos, &params);
-  if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) {
+  const auto free = std::find(slots_.begin(), slots_.end(), nullptr);
+  if (free == slots_.end()) {
     Log::Debug(agent->Label() + ": the crowd is full (" + std::to_string(slots_.size()) +
                " agents); the agent stays inert");
     return;
   }
-  slots_[static_cast<size_t>(slot)] = agent;
-  agent->Joined(slot, onMesh);
+  *free = agent;
+  agent->Joined(static_cast<int>(free - slots_.begin()), onMesh, poly);
 }
 
 void Navigation::Leave(NavAgent* agent) {
   const int slot = agent->slot_;
-  if (crowd_ && slot >= 0) crowd_->removeAgent(slot);
   if (slot >= 0 && static_cast<size_t>(slot) < slots_.size()) slots_[static_cast<size_t>(slot)] = nullptr;
   agent->Left();
 }
 
 void Navigation::AfterUpdate(float dt) {
-  if (!crowd_ || dt <= 0.0f) return;  // paused time moves nobody
+  if (!mesh_ || dt <= 0.0f) return;  // paused time moves nobody
   for (NavAgent* a : slots_)
-    if (a) a->BeforeCrowdStep();
-  crowd_->update(dt, nullptr);
+    if (a) a->BeforeCrowdStep();  // may warp: every agent's place is settled before any steers
+  stepping_.clear();
   for (NavAgent* a : slots_)
-    if (a) a->AfterCrowdStep(dt);
+    if (a) stepping_.push_back(a);
+  for (NavAgent* a : stepping_) a->PlanVelocity();
+  FindNeighbours();
+  for (NavAgent* a : stepping_) a->Separate();
+  for (NavAgent* a : stepping_) a->Avoid();
+  for (NavAgent* a : stepping_) a->Integrate(dt);
+  ResolveContacts();
+  for (NavAgent* a : stepping_) a->MoveOnMesh(dt);
+  for (NavAgent* a : stepping_) a->AfterCrowdStep(dt);
+}
+
+void Navigation::FindNeighbours() {
+  // Each pair once, from packed copies of what the test reads; every agent is offered the
+  // others in crowd order.
+  const size_t n = stepping_.size();
+  near_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    NavAgent* a = stepping_[i];
+    a->neighbourCount_ = 0;
+    near_[i] = {a->pos_.x, a->pos_.z, a->pos_.y, a->height * 0.5f, a->range_ * a->range_};
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Near& a = near_[i];
+    for (size_t j = i + 1; j < n; ++j) {
+      const Near& b = near_[j];
+      const float dx = b.x - a.x, dz = b.z - a.z;
+      const float d2 = dx * dx + dz * dz;
+      if (d2 > a.range2 && d2 > b.range2) continue;
+      if (std::abs(b.y - a.y) >= a.halfHeight + b.halfHeight) continue;
+      const float d = std::sqrt(d2);
+      if (d2 <= a.range2) stepping_[i]->AddNeighbour(stepping_[j], d);
+      if (d2 <= b.range2) stepping_[j]->AddNeighbour(stepping_[i], d);
+    }
+  }
+}
+
+void Navigation::ResolveContacts() {
+  std::vector<Vec3>& push = pushes_;
+  push.assign(stepping_.size(), Vec3(0.0f));
+  for (int pass = 0; pass < kResolvePasses; ++pass) {
+    bool any = false;
+    for (size_t i = 0; i < stepping_.size(); ++i) {
+      NavAgent* a = stepping_[i];
+      Vec3 sum(0.0f);
+      int touching = 0;
+      for (int k = 0; k < a->neighbourCount_; ++k) {
+        const NavAgent* o = a->neighbours_[static_cast<size_t>(k)];
+        const float reach = a->radius_ + o->radius_;
+        Vec3 diff{a->next_.x - o->next_.x, 0.0f, a->next_.z - o->next_.z};
+        const float d2 = glm::dot(diff, diff);
+        if (d2 > reach * reach) continue;
+        const float d = std::sqrt(d2);
+        if (d < 1e-4f) {
+          // On the same spot: apart sideways to the motion, the lower slot to one side.
+          const Vec3 side{a->wanted_.z, 0.0f, -a->wanted_.x};
+          sum += (a->slot_ > o->slot_ ? -side : side) * 0.01f;
+        } else {
+          sum += diff * ((reach - d) * kResolveShare / d);
+        }
+        ++touching;
+      }
+      push[i] = touching > 0 ? sum / static_cast<float>(touching) : Vec3(0.0f);
+      any = any || touching > 0;
+    }
+    if (!any) return;
+    for (size_t i = 0; i < stepping_.size(); ++i) stepping_[i]->next_ += push[i];
+  }
 }

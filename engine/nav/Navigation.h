@@ -1,6 +1,7 @@
 #pragma once
-// The navigation service: one mesh and one Detour crowd per process. The crowd steps after
-// every component's OnUpdate, then the agents' nodes take their new positions.
+// The navigation service: one mesh and one crowd of agents per process. The crowd steps
+// after every component's OnUpdate (paths on the mesh, steering around each other, moves kept
+// on the mesh), then the agents' nodes take their new positions.
 #include <memory>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "engine/nav/NavMesh.h"
 
 class NavAgent;
-class dtCrowd;
 
 class Navigation final : public System {
  public:
@@ -22,8 +22,8 @@ class Navigation final : public System {
   // As Build, from data made ahead when it was made for these settings (a build takes tens of
   // milliseconds); otherwise, or when Detour rejects the data, it builds (with a log line).
   static bool Load(const NavMeshSettings& settings, const NavBake& bake);
-  // A fresh crowd on the same mesh: the same moves then replay the same way, whatever
-  // agents came and went before.
+  // A fresh crowd on the same mesh (agents rejoin in the order they were enabled): the same
+  // moves then replay the same way, whatever agents came and went before.
   static void ResetCrowd();
   // Drops the mesh and the crowd; enabled agents stay inert until the next Build.
   static void Clear();
@@ -48,16 +48,17 @@ class Navigation final : public System {
 
  private:
   friend class NavAgent;
-  struct CrowdDeleter {
-    void operator()(dtCrowd* c) const;
-  };
 
   Navigation();
   // The instance if it exists, without creating it (agents die after it at exit).
   static Navigation* Existing();
   bool BuildNow(const NavMeshSettings& settings);
   bool Install(std::unique_ptr<NavMesh> mesh);
-  bool MakeCrowd();
+  void MakeCrowd();
+  // Each agent's nearest others within its query range.
+  void FindNeighbours();
+  // Overlapping agents push each other apart (a share of the overlap, a few passes).
+  void ResolveContacts();
   void ClearNow();
   void Attach(NavAgent* agent);
   void Detach(NavAgent* agent);
@@ -65,7 +66,12 @@ class Navigation final : public System {
   void Leave(NavAgent* agent);
 
   std::unique_ptr<NavMesh> mesh_;
-  std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   std::vector<NavAgent*> enabled_;  // enabled agents, in the crowd or waiting for a mesh
-  std::vector<NavAgent*> slots_;    // crowd index -> agent; Detour reuses freed indices
+  std::vector<NavAgent*> slots_;    // crowd index -> agent; the lowest free index is reused
+  std::vector<NavAgent*> stepping_; // this step's agents, in slot order
+  std::vector<Vec3> pushes_;
+  struct Near {
+    float x, z, y, halfHeight, range2;
+  };
+  std::vector<Near> near_;
 };

@@ -3,6 +3,18 @@
 void MeshData::Clear() {
   vertices.clear();
   indices.clear();
+  boxes.clear();
+  boxVertices = 0;
+}
+
+Bounds MeshData::Extent() const {
+  if (vertices.empty()) return {};
+  Bounds b{vertices[0].position, vertices[0].position};
+  for (const Vertex& v : vertices) {
+    b.min = glm::min(b.min, v.position);
+    b.max = glm::max(b.max, v.position);
+  }
+  return b;
 }
 
 void MeshData::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& normal, const Vec4& color) {
@@ -31,6 +43,7 @@ void MeshData::AddBox(const Vec3& center, const Vec3& size, const Vec4& color, c
   const Vec3 h = size * 0.5f;
   auto P = [&](float x, float y, float z) { return Vec3(transform * Vec4(center + Vec3(x, y, z) * h, 1.0f)); };
   auto N = [&](float x, float y, float z) { return glm::normalize(Vec3(transform * Vec4(x, y, z, 0.0f))); };
+  const size_t first = vertices.size();
   for (int axis = 0; axis < 3; ++axis)
     for (float s : {-1.0f, 1.0f}) {
       Vec3 n(0.0f), u(0.0f), v(0.0f);
@@ -41,6 +54,13 @@ void MeshData::AddBox(const Vec3& center, const Vec3& size, const Vec4& color, c
       AddQuad(P(c0.x, c0.y, c0.z), P(c1.x, c1.y, c1.z), P(c2.x, c2.y, c2.z), P(c3.x, c3.y, c3.z), N(n.x, n.y, n.z),
               color);
     }
+  Bounds b{vertices[first].position, vertices[first].position};
+  for (size_t i = first; i < vertices.size(); ++i) {
+    b.min = glm::min(b.min, vertices[i].position);
+    b.max = glm::max(b.max, vertices[i].position);
+  }
+  boxes.push_back(b);
+  boxVertices += vertices.size() - first;
 }
 
 void MeshData::AddBand(const std::vector<Vec2>& points, float width, float height, const Vec4& color) {
@@ -70,4 +90,6 @@ void MeshData::Append(const MeshData& other) {
   const uint32_t base = static_cast<uint32_t>(vertices.size());
   vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
   for (uint32_t i : other.indices) indices.push_back(base + i);
+  boxes.insert(boxes.end(), other.boxes.begin(), other.boxes.end());
+  boxVertices += other.boxVertices;
 }

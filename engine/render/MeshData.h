@@ -14,10 +14,19 @@ struct Vertex {
   Vec2 uv{0.0f};  // where a textured draw samples its texture
 };
 
+// An axis-aligned box.
+struct Bounds {
+  Vec3 min{0.0f}, max{0.0f};
+};
+
 struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   bool lines = false;  // GL_LINES instead of triangles
+  // The boxes AddBox made, and how many vertices they hold: a mesh made of boxes alone
+  // casts its shadow box by box (see Renderer).
+  std::vector<Bounds> boxes;
+  size_t boxVertices = 0;
 
   void Clear();
   // One triangle facing `normal` (front face toward it).
@@ -32,4 +41,6 @@ struct MeshData {
   void AddLine(const Vec3& a, const Vec3& b, const Vec4& color);
   void Append(const MeshData& other);
   int TriangleCount() const { return lines ? 0 : static_cast<int>(indices.size() / 3); }
+  // Round every vertex (all zero when there are none).
+  Bounds Extent() const;
 };

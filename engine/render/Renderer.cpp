@@ -13,6 +13,12 @@
 #include "engine/render/Texture.h"
 
 namespace {
+// The lit shader. TAPS (shadow filter width, 0: unshadowed) and KIND are fixed per
+// program: software GL runs a loop over a uniform as a real loop, and each branch on a
+// uniform costs it too.
+// KIND 0: lit; 1: lit and textured, the texture's pixels under 0.3 alpha left out (cut-outs;
+// a low cut, so thin shapes seen from afar, where filtering spreads them, keep their width);
+// 2: unlit (vertex colour, textured when uTextured says).
 constexpr const char* kLitVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -25,41 +31,57 @@ layout(location = 7) in vec4 aTint;
 layout(location = 8) in vec2 aUV;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform float uAmbient;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+out vec4 vBase;  // the colour in shade (unlit: the colour itself), and its alpha
+out vec3 vSun;   // what the sun adds where nothing shadows it
 out vec4 vLight;
 out vec2 vUV;
 void main() {
   vUV = aUV;
   mat4 m = mat4(aM0, aM1, aM2, aM3);
   vec4 w = m * vec4(aPos, 1.0);
-  vNormal = mat3(m) * aNormal;
-  vColor = aColor * aTint;
+  vec4 color = aColor * aTint;
+#if KIND == 2
+  vBase = color;
+  vSun = vec3(0.0);
+#else
+  // Every mesh is flat-shaded (one normal per face), so light worked out per vertex is
+  // the light of each of the face's pixels, without the per-pixel normalize.
+  vec3 n = normalize(mat3(m) * aNormal);
+  float diffuse = max(dot(n, uToSun), 0.0);
+  vec3 ambient = mix(uGroundColor, uSkyColor, 0.5 + 0.5 * n.y) * uAmbient;
+  vBase = vec4(color.rgb * ambient, color.a);
+  vSun = color.rgb * uSunColor * diffuse;
+#endif
   vLight = uLightViewProj * w;
   gl_Position = uViewProj * w;
 }
 )";
 
 constexpr const char* kLitFS = R"(
-in vec3 vNormal;
-in vec4 vColor;
+in vec4 vBase;
+in vec3 vSun;
 in vec4 vLight;
 in vec2 vUV;
 uniform sampler2D uMain;
 uniform int uTextured;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform float uAmbient;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
+layout(location = 0) out vec4 fragColor;
+)";
+
+// How much sun reaches this pixel (vLight: its place in the sun's clip space), 0 to 1.
+constexpr const char* kShadowLookup = R"(
 uniform sampler2DShadow uShadow;
 uniform float uTexel;
-layout(location = 0) out vec4 fragColor;
 float Lit() {
+#if TAPS == 0
+  return 1.0;
+#else
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // TAPS is fixed per program: software GL runs a loop over a uniform as a real loop
-  // (and each branch on a uniform costs it too: hence a program per KIND as well).
 #if TAPS == 1
   return texture(uShadow, vec3(p.xy, p.z - 0.0015));
 #else
@@ -70,29 +92,50 @@ float Lit() {
       sum += texture(uShadow, vec3(p.xy + vec2(start + float(i), start + float(j)) * uTexel, p.z - 0.0015));
   return sum / float(TAPS * TAPS);
 #endif
+#endif
 }
-// KIND 0: lit; 1: lit and textured, the texture's pixels under 0.3 alpha left out (cut-outs;
-// a low cut, so thin shapes seen from afar, where filtering spreads them, keep their width);
-// 2: unlit (vertex colour, textured when uTextured says).
+)";
+
+constexpr const char* kLitMain = R"(
 void main() {
-  vec4 base = vColor;
 #if KIND == 2
+  vec4 base = vBase;
   if (uTextured != 0) base *= texture(uMain, vUV);
   fragColor = base;
 #else
+  vec3 c = vBase.rgb + vSun * Lit();
 #if KIND == 1
   vec4 picture = texture(uMain, vUV);
   if (picture.a < 0.3) discard;
-  base *= vec4(picture.rgb, 1.0);
+  c *= picture.rgb;
 #endif
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uToSun), 0.0);
-  if (diffuse > 0.0) diffuse *= Lit();
-  vec3 ambient = mix(uGroundColor, uSkyColor, 0.5 + 0.5 * n.y) * uAmbient;
-  vec3 c = base.rgb * (ambient + uSunColor * diffuse);
-  fragColor = vec4(c, base.a);
+  fragColor = vec4(c, vBase.a);
 #endif
 }
+)";
+
+// The ground's shadows: boxes on the ground under which a caster's shadow can fall,
+// multiplying what is drawn there by the share of sunlight the shadow map leaves.
+// A box is drawn just over the ground's highest surface (aPos) and looks the shadow up
+// where the same view ray meets the ground (aGround).
+constexpr const char* kGroundShadowVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aGround;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec4 vLight;
+void main() {
+  vLight = uLightViewProj * vec4(aGround, 1.0);
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+constexpr const char* kGroundShadowFS = R"(
+in vec4 vLight;
+uniform vec3 uShade;  // the ground's colour in shade over its colour in the sun
+layout(location = 0) out vec4 fragColor;
+)";
+constexpr const char* kGroundShadowMain = R"(
+void main() { fragColor = vec4(mix(uShade, vec3(1.0), Lit()), 1.0); }
 )";
 
 constexpr const char* kDepthVS = R"(
@@ -137,18 +180,59 @@ void main() {
 }
 )";
 
+// Smooths the stair-steps of edges after the scene is drawn (instead of drawing it with
+// several samples a pixel, which software GL pays for in every pass and in the resolve):
+// where the four neighbours' contrast says there is an edge, the pixel takes the mean of
+// two reads along it. Seven reads a pixel; each one costs software GL about as much as
+// a tenth of the scene, so there are no more.
+constexpr const char* kEdgeVS = R"(
+out vec2 vUV;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUV = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+constexpr const char* kEdgeFS = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+layout(location = 0) out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(vec2 offset) { return texture(uScene, vUV + offset).rgb; }
+float LumaAt(ivec2 p, ivec2 last) { return Luma(texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb); }
+void main() {
+  vec3 m = At(vec2(0.0));
+  ivec2 last = textureSize(uScene, 0) - 1;
+  ivec2 p = ivec2(vUV / uTexel);
+  float n = LumaAt(p + ivec2(0, -1), last), s = LumaAt(p + ivec2(0, 1), last);
+  float w = LumaAt(p + ivec2(-1, 0), last), e = LumaAt(p + ivec2(1, 0), last);
+  float lm = Luma(m);
+  float lo = min(lm, min(min(n, s), min(w, e))), hi = max(lm, max(max(n, s), max(w, e)));
+  // Across the luma gradient is along the edge; steep edges reach further.
+  vec2 dir = vec2(n - s, e - w);
+  float reduce = max((n + s + w + e) * (0.25 * 0.125), 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+  vec3 along = 0.5 * (At(dir * (-1.0 / 6.0)) + At(dir * (1.0 / 6.0)));
+  // Flat areas keep their own pixel.
+  fragColor = vec4(hi - lo < max(1.0 / 24.0, hi * 0.125) ? m : along, 1.0);
+}
+)";
+
 struct Item {
   const Mesh* mesh;
   int first, count;
   DrawFlags flags;
 };
 
+// Colour in a texture when single-sampled (the edge filter reads it), else a buffer.
 struct Target {
-  GLuint fbo = 0, color = 0, depth = 0;
+  GLuint fbo = 0, color = 0, texture = 0, depth = 0;
   int w = 0, h = 0, samples = 0;
   void Free() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (color) glDeleteRenderbuffers(1, &color);
+    if (texture) glDeleteTextures(1, &texture);
     if (depth) glDeleteRenderbuffers(1, &depth);
     *this = {};
   }
@@ -159,14 +243,26 @@ struct Target {
     w = width, h = height, samples = wantSamples;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    if (samples > 0) {
+      glGenRenderbuffers(1, &color);
+      glBindRenderbuffer(GL_RENDERBUFFER, color);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    } else {
+      glGenTextures(1, &texture);
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    }
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
@@ -180,12 +276,18 @@ struct Target {
 
 struct State {
   bool ready = false;
-  // The lit shader for each shadow filter width (1 and 2 taps a side) and kind (lit,
-  // lit and textured, unlit); `lit` are this frame's three.
-  Shader litPrograms[2][3];
-  Shader* lit = litPrograms[0];
-  Shader depth, sky;
+  // The lit shader for each shadow filter width (0: unshadowed, 1 and 2 taps a side) and
+  // kind (lit, lit and textured, unlit); `lit` are this frame's three for shadowed
+  // surfaces. Unlit is the same program whatever the taps.
+  Shader litPrograms[3][3];
+  Shader* lit = litPrograms[1];
+  Shader depth, sky, edge;
+  Shader groundShadow[2];  // per shadow filter width
   GLuint instanceVbo = 0, skyVao = 0;
+  GLuint footprintVao = 0, footprintVbo = 0;
+  bool windowDepth = false, windowStencil = false;  // what the window's own framebuffer has
+  std::vector<Vec3> footprints;  // this frame's, two triangles each: drawn and ground place
+  bool groundShadows = false;    // this frame's ground is shadowed through them
   size_t instanceCapacity = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
@@ -219,15 +321,28 @@ State& S() {
 
 // The GPU copy of a texture, uploaded on first use and when its version moves on.
 GLuint TextureId(const Texture* t) {
-  if (!t || !t->Valid()) return 0;
+  if (!t) return 0;
   auto& u = S().textures[t];
-  if (u.id && u.version == t->version) return u.id;
+  if (u.id && u.version == t->version) return u.id;  // before Valid(): it may paint
+  if (t->width <= 0 || t->height <= 0 || (!t->bandPainter && !t->Valid())) return 0;
   if (!u.id) glGenTextures(1, &u.id);
   // Unit 1 is the material's; unit 0 keeps the shadow map bound.
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, u.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+  if (t->bandPainter && t->rgba.empty()) {
+    // Band by band: the whole picture is never held twice.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    std::vector<uint8_t> band;
+    for (int y = 0; y < t->height; y += Texture::kBandRows) {
+      const int rows = std::min(Texture::kBandRows, t->height - y);
+      t->bandPainter(y, rows, band);
+      if (band.size() == static_cast<size_t>(t->width) * static_cast<size_t>(rows) * 4u)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t->width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    }
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+  }
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -235,6 +350,7 @@ GLuint TextureId(const Texture* t) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glActiveTexture(GL_TEXTURE0);
   u.version = t->version;
+  t->DropPixels();  // software GL keeps its own copy
   return u.id;
 }
 
@@ -245,7 +361,7 @@ void EnsureShadowMap(int size) {
   if (!s.shadowFbo) glGenFramebuffers(1, &s.shadowFbo);
   glGenTextures(1, &s.shadowTex);
   glBindTexture(GL_TEXTURE_2D, s.shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -323,20 +439,132 @@ Mat4 ShadowPass(State& s, const RenderQuality& q) {
   return lightVP;
 }
 
+// ---- the ground's shadows ----
+
+struct Rect2 {
+  float x0, z0, x1, z1;
+  float Area() const { return (x1 - x0) * (z1 - z0); }
+};
+
+// Boxes on the ground plane y = `height` round where each caster's parts throw their
+// shadow along the sun, widened by `margin`. Neighbours that mostly overlap become one,
+// so the pixels under a footballer are looked at about once.
+std::vector<Rect2> ShadowBoxes(const State& s, float height, float margin) {
+  std::vector<Rect2> boxes;
+  const Vec3 d = s.sunDir;
+  for (const Item& it : s.items) {
+    if (!it.flags.castShadow || it.mesh->lines || it.flags.blend) continue;
+    for (int i = it.first; i < it.first + it.count; ++i) {
+      const Mat4& m = s.instances[static_cast<size_t>(i)].model;
+      for (const Bounds& b : it.mesh->parts) {
+        Rect2 r{1e30f, 1e30f, -1e30f, -1e30f};
+        for (int c = 0; c < 8; ++c) {
+          const Vec3 corner((c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z);
+          const Vec3 w = Vec3(m * Vec4(corner, 1.0f));
+          const Vec3 g = w - d * ((w.y - height) / d.y);
+          r = {std::min(r.x0, g.x), std::min(r.z0, g.z), std::max(r.x1, g.x), std::max(r.z1, g.z)};
+        }
+        r = {r.x0 - margin, r.z0 - margin, r.x1 + margin, r.z1 + margin};
+        bool merged = false;
+        for (Rect2& o : boxes) {
+          const Rect2 u{std::min(o.x0, r.x0), std::min(o.z0, r.z0), std::max(o.x1, r.x1), std::max(o.z1, r.z1)};
+          if (u.Area() <= o.Area() + r.Area()) {
+            o = u;
+            merged = true;
+            break;
+          }
+        }
+        if (!merged) boxes.push_back(r);
+      }
+    }
+  }
+  return boxes;
+}
+
+// Whether this frame's ground items are shadowed through boxes (and makes them): there
+// must be a stencil to darken each pixel once, a sun high enough to throw shadows along
+// the ground and a camera above it.
+bool PlanGroundShadows(State& s, const RenderQuality& q, bool stencil) {
+  s.footprints.clear();
+  if (!stencil || q.shadowTaps < 1 || s.sunDir.y > -0.1f) return false;
+  // The ground's surfaces: the lowest top is where shadows are looked up.
+  float top = -1e30f, bottom = 1e30f, lookup = 1e30f;
+  for (const Item& it : s.items) {
+    if (!it.flags.ground || !it.flags.shadowed || it.flags.blend || it.flags.unlit) continue;
+    for (int i = it.first; i < it.first + it.count; ++i) {
+      float itemTop = -1e30f;
+      for (const Bounds& b : it.mesh->parts)
+        for (int c = 0; c < 8; ++c) {
+          const Vec3 corner((c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z);
+          const float y = (s.instances[static_cast<size_t>(i)].model * Vec4(corner, 1.0f)).y;
+          itemTop = std::max(itemTop, y), bottom = std::min(bottom, y);
+        }
+      top = std::max(top, itemTop), lookup = std::min(lookup, itemTop);
+    }
+  }
+  if (top < bottom) return false;  // no ground this frame
+  const float height = top + 0.02f;  // where the boxes are drawn
+  const Vec3 eye = s.view.eye;
+  if (eye.y < height + 0.5f) return false;
+  // Each box is widened by the filter's reach and by how far a shadow moves between the
+  // lookup height and the other surfaces.
+  const float texel = 2.0f * s.shadowRadius / static_cast<float>(q.shadowSize);
+  const float drift =
+      std::max(top - lookup, lookup - bottom) * glm::length(Vec2(s.sunDir.x, s.sunDir.z)) / -s.sunDir.y;
+  const float margin = texel * static_cast<float>(q.shadowTaps + 1) + drift + 0.01f;
+  // A ground point g is seen through eye + (g - eye) * k at the drawing height.
+  const float k = (eye.y - height) / (eye.y - lookup);
+  for (const Rect2& r : ShadowBoxes(s, lookup, margin)) {
+    const Vec3 g[4] = {{r.x0, lookup, r.z0}, {r.x1, lookup, r.z0}, {r.x1, lookup, r.z1}, {r.x0, lookup, r.z1}};
+    for (int c : {0, 1, 2, 0, 2, 3}) s.footprints.insert(s.footprints.end(), {eye + (g[c] - eye) * k, g[c]});
+  }
+  return true;
+}
+
+// Darkens the ground under the shadow boxes by the shadow map, once a pixel (stencil),
+// behind whatever stands on it (depth test), after every solid is drawn.
+void DrawGroundShadows(State& s, const RenderQuality& q, const Mat4& viewProj, const Mat4& lightVP, const Vec3& toSun) {
+  if (s.footprints.empty()) return;
+  const Shader& g = s.groundShadow[q.shadowTaps > 1 ? 1 : 0];
+  g.Use();
+  g.Set("uViewProj", viewProj);
+  g.Set("uLightViewProj", lightVP);
+  g.Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
+  // An upward face's colour in shade over in full sun, as the lit shader makes them.
+  const Vec3 ambient = (s.zenith * 0.5f + s.horizon * 0.5f) * s.ambient;
+  const Vec3 sunlit = ambient + s.sunColor * std::max(toSun.y, 0.0f);
+  g.Set("uShade", Vec3(sunlit.r > 0 ? ambient.r / sunlit.r : 1.0f, sunlit.g > 0 ? ambient.g / sunlit.g : 1.0f,
+                       sunlit.b > 0 ? ambient.b / sunlit.b : 1.0f));
+  glBindVertexArray(s.footprintVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.footprintVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.footprints.size() * sizeof(Vec3)), s.footprints.data(),
+               GL_STREAM_DRAW);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_EQUAL, 0, 0xff);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.footprints.size() / 2));
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
 // The lit shader's per-frame values: cameras, sun, sky, shadow filter.
 void UseLit(State& s, const RenderQuality& q, const Mat4& viewProj, const Mat4& lightVP, const Vec3& toSun) {
-  s.lit = s.litPrograms[q.shadowTaps > 1 ? 1 : 0];
-  for (int kind = 2; kind >= 0; --kind) {
-    const Shader& l = s.lit[kind];
-    l.Use();
-    l.Set("uViewProj", viewProj);
-    l.Set("uLightViewProj", lightVP);
-    l.Set("uToSun", toSun);
-    l.Set("uSunColor", s.sunColor);
-    l.Set("uAmbient", s.ambient);
-    l.Set("uSkyColor", s.zenith * 0.5f + s.horizon * 0.5f);
-    l.Set("uGroundColor", Vec3(0.35f, 0.42f, 0.3f));
-    l.Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
+  s.lit = s.litPrograms[q.shadowTaps > 1 ? 2 : 1];
+  for (const Shader* l : {&s.lit[2], &s.litPrograms[0][1], &s.litPrograms[0][0], &s.lit[1], &s.lit[0]}) {
+    l->Use();
+    l->Set("uViewProj", viewProj);
+    l->Set("uLightViewProj", lightVP);
+    l->Set("uToSun", toSun);
+    l->Set("uSunColor", s.sunColor);
+    l->Set("uAmbient", s.ambient);
+    l->Set("uSkyColor", s.zenith * 0.5f + s.horizon * 0.5f);
+    l->Set("uGroundColor", Vec3(0.35f, 0.42f, 0.3f));
+    l->Set("uTexel", 1.0f / static_cast<float>(s.shadowSize));
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, s.shadowTex);
@@ -346,27 +574,31 @@ void UseLit(State& s, const RenderQuality& q, const Mat4& viewProj, const Mat4& 
 // when an item needs another than the one before it.
 struct LitPass {
   State& s;
-  int kind = 0;  // UseLit left the lit program (kind 0) in use
+  const Shader* program;  // UseLit left the shadowed lit program in use
   bool cull = false;
   bool unlitTextured = false;  // the unlit program's uTextured
   GLuint bound = 0;
 
-  explicit LitPass(State& state) : s(state) {
+  explicit LitPass(State& state) : s(state), program(&s.lit[0]) {
     s.lit[2].Use();
     s.lit[2].Set("uTextured", 0);
     s.lit[0].Use();
     glDisable(GL_CULL_FACE);
   }
-  // The program in use, again (after the sky's).
-  void Resume() const { s.lit[kind].Use(); }
+  // The program in use again, after the ground's shadows and the sky (culling off).
+  void Resume() {
+    program->Use();
+    cull = false;
+  }
   void Draw(bool blended) {
     for (const Item& it : s.items) {
       if (it.flags.blend != blended) continue;
       const GLuint tex = TextureId(it.flags.texture);
-      const int want = it.flags.unlit ? 2 : tex != 0 ? 1 : 0;
-      if (want != kind) {
-        kind = want;
-        s.lit[kind].Use();
+      const bool shadowed = it.flags.shadowed && !(it.flags.ground && s.groundShadows);
+      const Shader* want = it.flags.unlit ? &s.lit[2] : &(shadowed ? s.lit : s.litPrograms[0])[tex != 0 ? 1 : 0];
+      if (want != program) {
+        program = want;
+        program->Use();
       }
       if (tex != bound) {
         glActiveTexture(GL_TEXTURE1);
@@ -374,7 +606,7 @@ struct LitPass {
         glActiveTexture(GL_TEXTURE0);
         bound = tex;
       }
-      if (kind == 2 && (tex != 0) != unlitTextured) {
+      if (program == &s.lit[2] && (tex != 0) != unlitTextured) {
         unlitTextured = tex != 0;
         s.lit[2].Set("uTextured", unlitTextured ? 1 : 0);
       }
@@ -406,19 +638,28 @@ void DrawSky(State& s, const Mat4& viewProj, const Vec3& toSun) {
 }
 
 // Solids, then the sky, then the blended items over both, into the multisampled (or
-// scaled) target when there is one. Returns whether there is.
+// scaled) target when there is one. Returns whether there is one to resolve.
 bool ScenePass(State& s, const RenderQuality& q, const Mat4& lightVP, int w, int h, int samples) {
-  const bool haveTarget = s.scene.Ensure(w, h, samples);
+  // At the window's own size with no samples to resolve, straight into the window (when it
+  // has a depth buffer): a copy of the whole frame costs software GL as much as shading a
+  // fifth of it again.
+  const bool direct = s.windowDepth && samples == 0 && !q.edgeFilter && w == s.width && h == s.height;
+  if (direct) s.scene.Free();
+  const bool haveTarget = !direct && s.scene.Ensure(w, h, samples);
   glBindFramebuffer(GL_FRAMEBUFFER, haveTarget ? s.scene.fbo : 0);
   glViewport(0, 0, haveTarget ? w : s.width, haveTarget ? h : s.height);
   glClearColor(s.horizon.r, s.horizon.g, s.horizon.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Depth and stencil share their buffer: clearing one alone would cost more.
+  const bool stencil = haveTarget || s.windowStencil;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (stencil ? GL_STENCIL_BUFFER_BIT : 0));
   const Mat4 viewProj = s.view.projection * s.view.view;
   const Vec3 toSun = -s.sunDir;
+  s.groundShadows = PlanGroundShadows(s, q, stencil);
 
   UseLit(s, q, viewProj, lightVP, toSun);
   LitPass pass(s);
   pass.Draw(false);
+  if (s.groundShadows) DrawGroundShadows(s, q, viewProj, lightVP, toSun);
   DrawSky(s, viewProj, toSun);
   pass.Resume();
   glEnable(GL_BLEND);
@@ -434,7 +675,23 @@ bool ScenePass(State& s, const RenderQuality& q, const Mat4& lightVP, int w, int
 
 // Into the window. A multisampled target can only be resolved at its own size, so a
 // scaled one goes through a plain target first.
-void Resolve(State& s, int w, int h, int samples) {
+void Resolve(State& s, const RenderQuality& q, int w, int h, int samples) {
+  if (q.edgeFilter && s.scene.texture) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, s.width, s.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    s.edge.Use();
+    glUniform2f(s.edge.Uniform("uTexel"), 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.scene.texture);
+    glBindVertexArray(s.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    return;
+  }
   GLuint src = s.scene.fbo;
   if (samples > 0 && (w != s.width || h != s.height) && s.resolve.Ensure(w, h, 0)) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.fbo);
@@ -462,15 +719,47 @@ Mat4 ViewFromPose(const Vec3& position, const Quat& rotation) {
 bool Renderer::Init() {
   State& s = S();
   if (s.ready) return true;
-  for (int taps = 1; taps <= 2; ++taps)
+  for (int taps = 0; taps <= 2; ++taps)
     for (int kind = 0; kind < 3; ++kind) {
       const std::string defines = "#define TAPS " + std::to_string(taps) + "\n#define KIND " + std::to_string(kind) + "\n";
-      if (!s.litPrograms[taps - 1][kind].Load("lit", kLitVS, defines + kLitFS)) return false;
+      if (!s.litPrograms[taps][kind].Load("lit", defines + kLitVS, defines + kLitFS + kShadowLookup + kLitMain))
+        return false;
     }
-  if (!s.depth.Load("depth", kDepthVS, kDepthFS) || !s.sky.Load("sky", kSkyVS, kSkyFS)) return false;
+  for (int taps = 1; taps <= 2; ++taps) {
+    const std::string defines = "#define TAPS " + std::to_string(taps) + "\n";
+    if (!s.groundShadow[taps - 1].Load("ground shadow", kGroundShadowVS,
+                                       defines + kGroundShadowFS + kShadowLookup + kGroundShadowMain))
+      return false;
+  }
+  if (!s.depth.Load("depth", kDepthVS, kDepthFS) || !s.sky.Load("sky", kSkyVS, kSkyFS) ||
+      !s.edge.Load("edge filter", kEdgeVS, kEdgeFS))
+    return false;
+  s.edge.Use();
+  s.edge.Set("uScene", 0);
   glGenBuffers(1, &s.instanceVbo);
   glGenVertexArrays(1, &s.skyVao);
   glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+  glGenVertexArrays(1, &s.footprintVao);
+  glGenBuffers(1, &s.footprintVbo);
+  glBindVertexArray(s.footprintVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.footprintVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec3), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec3), reinterpret_cast<const void*>(sizeof(Vec3)));
+  glBindVertexArray(0);
+  GLint depthBits = 0, stencilBits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  s.windowDepth = depthBits >= 16;
+  s.windowStencil = stencilBits >= 8;
+  for (Shader& g : s.groundShadow) {
+    g.Use();
+    g.Set("uShadow", 0);
+  }
   for (auto& set : s.litPrograms)
     for (Shader& l : set) {
       l.Use();
@@ -488,8 +777,13 @@ void Renderer::Shutdown() {
   s.resolve.Free();
   for (auto& set : s.litPrograms)
     for (Shader& l : set) l.Release();
+  for (Shader& g : s.groundShadow) g.Release();
+  glDeleteBuffers(1, &s.footprintVbo);
+  glDeleteVertexArrays(1, &s.footprintVao);
+  s.footprintVbo = s.footprintVao = 0;
   s.depth.Release();
   s.sky.Release();
+  s.edge.Release();
   if (s.shadowTex) glDeleteTextures(1, &s.shadowTex);
   if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
   for (auto& [t, u] : s.textures)
@@ -538,6 +832,10 @@ Mesh Renderer::Upload(const MeshData& data) {
   glBindVertexArray(0);
   m.count = static_cast<int>(data.indices.size());
   m.lines = data.lines;
+  if (data.boxVertices == data.vertices.size() && !data.boxes.empty())
+    m.parts = data.boxes;
+  else
+    m.parts = {data.Extent()};
   return m;
 }
 
@@ -575,9 +873,9 @@ void Renderer::SetSky(const Vec3& zenith, const Vec3& horizon, const Vec3& groun
 
 RenderQuality Renderer::QualitySettings(int level) {
   switch (level) {
-    case 0: return {512, 0, 0.75f, 1};
-    case 2: return {2048, 4, 1.0f, 2};
-    default: return {1024, 0, 0.8f, 1};
+    case 0: return {512, 0, 0.75f, 1, false};
+    case 2: return {2048, 0, 1.0f, 2, true};
+    default: return {1024, 0, 0.8f, 1, false};
   }
 }
 void Renderer::ForceQuality(int level) { S().forced = level < 0 ? -1 : std::min(level, 2); }
@@ -613,7 +911,7 @@ void Renderer::EndFrame() {
 
   UploadInstances(s);
   const Mat4 lightVP = ShadowPass(s, q);
-  if (ScenePass(s, q, lightVP, w, h, samples)) Resolve(s, w, h, samples);
+  if (ScenePass(s, q, lightVP, w, h, samples)) Resolve(s, q, w, h, samples);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, s.width, s.height);
 }

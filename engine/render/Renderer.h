@@ -2,7 +2,7 @@
 // The forward renderer: a sky gradient, one sun with one shadow map, flat-shaded coloured
 // meshes drawn with per-instance matrices and tints, and transparent lines. A frame is
 // queued with Draw between BeginFrame and EndFrame, then drawn in passes: shadow, sky,
-// opaque, transparent, and resolved into the window's framebuffer.
+// opaque, the ground's shadows, sky, transparent, and resolved into the window's framebuffer.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -15,6 +15,9 @@ struct Mesh {
   unsigned vao = 0, vbo = 0, ibo = 0;
   int count = 0;
   bool lines = false;
+  // Boxes round its parts (the boxes it was built of, else one round it all): where a
+  // caster's shadow on the ground can be.
+  std::vector<Bounds> parts;
   bool Valid() const { return vao != 0 && count > 0; }
 };
 
@@ -28,6 +31,13 @@ struct DrawFlags {
   bool cull = true;     // back faces culled
   bool unlit = false;   // vertex colour as is (lines, effects)
   bool blend = false;   // drawn after every opaque mesh, alpha-blended, no depth writes
+  // Lit, darkened where the sun's shadow map says. Off for surfaces no caster's shadow
+  // reaches: they skip the per-pixel shadow lookups.
+  bool shadowed = true;
+  // A shadowed, upward-facing surface at ground level (the ground, its markings): drawn
+  // unshadowed, then darkened once a pixel under the boxes the casters' shadows can fill,
+  // so only those pixels look the shadow up. Needs a stencil buffer, else per pixel.
+  bool ground = false;
   // Multiplies the colour by this texture at the vertices' uv (a material's main texture).
   // Lit, its pixels under 0.3 alpha are left out (a row of figures on one quad).
   const Texture* texture = nullptr;
@@ -45,6 +55,7 @@ struct RenderQuality {
   int samples;       // MSAA samples (0: none)
   float renderScale; // 3D scene resolution relative to the window
   int shadowTaps;    // PCF kernel width; each tap is already a 2x2 filtered compare
+  bool edgeFilter;   // edges smoothed after drawing (the scene goes through a texture)
 };
 
 class Renderer {

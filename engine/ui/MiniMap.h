@@ -2,6 +2,7 @@
 // A small map of a ground area seen from above: coloured dots for named nodes.
 // Names are looked up once, at the first frame.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ class MiniMap : public Component {
     float size = 10.0f;   // reference units
     bool ring = false;    // drawn as an outline around the spot
     Ref<Node> node;
+    // When set, the marker is drawn only while this says so (e.g. a marker parked at the
+    // origin while it stands for nobody).
+    std::function<bool()> shown;
   };
   // The ground area (world x and z) the map shows.
   Vec2 worldMin{-1.0f, -1.0f};
@@ -33,7 +37,7 @@ class MiniMap : public Component {
   std::vector<Marker> markers;
 
   void Add(std::string name, Vec4 color, float size, bool ring = false) {
-    markers.push_back({std::move(name), color, size, ring, {}});
+    markers.push_back({std::move(name), color, size, ring, {}, {}});
   }
   void OnStart() override {
     for (Marker& m : markers)

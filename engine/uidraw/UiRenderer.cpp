@@ -228,7 +228,7 @@ void UiRenderer::DrawItem(const UiItem& item) {
     else Rect({r.x, r.y + r.h * 0.5f - lw * 0.5f, r.w, lw}, mm->lines);
     for (const auto& m : mm->markers) {
       Node* target = m.node.Get();
-      if (!target || !target->ActiveInHierarchy()) continue;
+      if (!target || !target->ActiveInHierarchy() || (m.shown && !m.shown())) continue;
       const Vec2 f = mm->MapPoint(target->Position());
       // A marker at the edge stays wholly inside the frame.
       const float rad = m.size * 0.5f * scale_;

@@ -87,7 +87,14 @@ void FootBallScript::OnUpdate() {
     ResetBall();
   }
 
-  if (!active && !CrossedIntoGoal(GetNode()->Position())) {
+  // The path is this frame's alone: while play is stopped it is dropped, not kept for the
+  // next kick-off (a ball rolling into a goal during a reset must never count later).
+  bool scored = false;
+  if (!active)
+    scored = CrossedIntoGoal(GetNode()->Position());
+  else
+    path_.clear();
+  if (!active && !scored) {
     const Vec3 now = GetNode()->Position();
     if (now.x > layout::kSideLineX || now.x < -layout::kSideLineX)
       CheckSideLine(now);

@@ -88,7 +88,8 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   session.teamAName = std::string(teams::kTeams[static_cast<size_t>(a)].name);
   session.teamBName = std::string(teams::kTeams[static_cast<size_t>(b)].name);
   Scenes::LoadNow(scenes::kMenu);
-  Application::Step(Application::kFrameTime);  // the menu's first frame
+  // The menu's first frame, not drawn: no one would see it before the match replaces it.
+  Application::Simulate(Application::kFrameTime);
   if (GameManager* gm = GameManager::Instance()) {
     gm->TeamAName = session.teamAName;
     gm->TeamBName = session.teamBName;
@@ -106,6 +107,7 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   } else if (withBot) {
     session.bot = watcher->AddComponent<InputBot>();
     session.bot->pressSkip = o.pressSkip;
+    session.bot->reactionSeconds = o.botReactionSeconds;
     session.bot->Seed(o.seed);
   }
   session.stats = watcher->AddComponent<MatchStats>();

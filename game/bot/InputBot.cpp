@@ -163,6 +163,10 @@ void InputBot::OnUpdate() {
     return;
   }
   if (hold_.button || !hold_.named.empty()) return;  // finishing a press
+  if (reactionSeconds > 0.0f) {
+    if (now < nextLook_) return;  // still doing what it chose at its last look
+    nextLook_ = now + reactionSeconds * random_.Range(0.8f, 1.2f);
+  }
   Think(me);
 }
 

@@ -17,6 +17,8 @@ class InputBot : public Component {
  public:
   // Press the cinematic view's skip button instead of waiting for the game to skip.
   bool pressSkip = false;
+  // Seconds between looks at the pitch, each within 20 % of it (0: every frame).
+  float reactionSeconds = 0.0f;
   // The bot's own draws (hold times, the odd pass), apart from the game's stream: a
   // replay of its presses without the bot must leave the game's draws as they were.
   void Seed(uint64_t seed) { random_.Seed(seed ^ 0xB0B5EED5B0B5EED5ull); }
@@ -54,6 +56,7 @@ class InputBot : public Component {
   double cinemaSince_ = -1.0;
   double panelSince_ = -1.0;
   double restartSince_ = -1.0;
+  double nextLook_ = 0.0;
   bool sprintHeld_ = false;
   bool chaseHeld_ = false;
   int presses_ = 0;

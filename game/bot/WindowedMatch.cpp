@@ -1,6 +1,7 @@
 #include "game/bot/WindowedMatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -30,6 +31,8 @@
 #include "game/icon/AppIcon.h"
 #include "game/localization/FirstRunLanguage.h"
 #include "game/match/ControlManager.h"
+#include "game/model/MatchLayout.h"
+#include "game/players/PlayerScript.h"
 #include "game/services/ServiceScreens.h"
 
 namespace {
@@ -37,11 +40,33 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Whether the named moment of the match is on screen now.
-bool MomentReached(const std::string& when, const ControlManager* cm, const Node* ball) {
+bool MomentReached(const std::string& moment, const ControlManager* cm, const Node* ball) {
   if (!cm) return false;
+  // "-near" / "-far": only with the ball on that side of the pitch.
+  std::string when = moment;
+  for (const char* side : {"-near", "-far"}) {
+    const std::string suffix = side;
+    if (when.size() > suffix.size() && when.compare(when.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      when.resize(when.size() - suffix.size());
+      if (!ball || (ball->Position().x < 0.0f) != (suffix == "-near")) return false;
+    }
+  }
   if (when == "halftime") return cm->HalftimeObj && cm->HalftimeObj->ActiveInHierarchy();
   if (when == "result") return cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy();
   if (when == "throwin") return ball && ball->Parent() && ball->Parent()->name == "Hand";
+  if (when == "corner") {
+    // The ball placed at a corner flag with its taker beside it.
+    if (!ball || ball->Parent() || std::fabs(ball->Position().z) < layout::kCornerBallZ - 0.5f) return false;
+    for (const char* team : {"TeamA_", "TeamB_"})
+      for (int i = 0; i < 11; ++i) {
+        const Node* f = Node::Find(team + std::to_string(i));
+        const auto* p = f ? f->GetComponent<PlayerScript>() : nullptr;
+        if (!p || p->playerstate != PlayerScript::CornerState) continue;
+        const Vec3 d = f->Position() - ball->Position();
+        if (std::hypot(d.x, d.z) < 3.0f) return true;
+      }
+    return false;
+  }
   if (when == "goal" || when == "restart") {
     // The banner or the prompt, a little after it comes up.
     const Node* n = Node::Find(when == "goal" ? "GoalBanner" : "RestartPrompt");

@@ -24,7 +24,9 @@ struct WindowedOptions {
 };
 
 // The moments a screenshot can wait for.
-inline constexpr const char* kMoments[] = {"throwin", "halftime", "result", "goal", "restart"};
+// A throw-in or a corner may be asked for on the near side (x < 0, under the camera) or the far one.
+inline constexpr const char* kMoments[] = {"throwin", "throwin-near", "throwin-far", "corner", "corner-near",
+                                           "corner-far", "halftime", "result", "goal", "restart"};
 bool IsMoment(const std::string& name);
 
 // Plays the match headless and prints its summary; writes the report when asked.

@@ -6,8 +6,12 @@
 namespace art {
 const std::array<const Font*, 3>& LanguageFonts() {
   static const Font english("English", font_files::kDejaVuSansBold);
-  static const Font hindi("Hindi", font_files::kNotoSansDevanagariBold, Font::Encoding::KrutiDev);
-  static const Font bangla("Bangla", font_files::kNotoSansBengaliBold, Font::Encoding::BanglaLegacy);
+  auto scaled = [](Font f) {
+    f.sizeScale = kIndicSizeScale;
+    return f;
+  };
+  static const Font hindi = scaled(Font("Hindi", font_files::kNotoSansDevanagariBold, Font::Encoding::KrutiDev));
+  static const Font bangla = scaled(Font("Bangla", font_files::kNotoSansBengaliBold, Font::Encoding::BanglaLegacy));
   // Bold like the English face, so no language reads fainter than another.
   static const std::array<const Font*, 3> fonts{&english, &hindi, &bangla};
   return fonts;

@@ -7,6 +7,9 @@
 #include "engine/ui/Sprite.h"
 
 namespace art {
+// Devanagari and Bengali letters stand under their headline, about 0.62 em high against
+// the Latin capitals' 0.73: drawn this much larger, they are as big as the English.
+inline constexpr float kIndicSizeScale = 1.2f;
 // One font per language index: English, Hindi (KrutiDev codes), Bangla (legacy codes).
 const std::array<const Font*, 3>& LanguageFonts();
 const Sprite& WinPicture();

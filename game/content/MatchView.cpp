@@ -240,12 +240,18 @@ void MatchView::Render() {
   Renderer::Draw(goals_, identity);
   Renderer::Draw(nets_, identity, {false, false, true, true});
   Renderer::Draw(boards_, identity);
+  // Every caster stands on the pitch and the sun is high: no shadow reaches the stands.
   DrawFlags crowdFlags{false, false, false, false};
   crowdFlags.texture = &pitchmesh::CrowdPictures().picture;
+  crowdFlags.shadowed = false;
   Renderer::Draw(Renderer::ActiveQuality() == 0 ? crowdHalfRows_ : crowdRows_, identity, crowdFlags);
-  Renderer::Draw(stands_, identity, receiver);
-  Renderer::Draw(markings_, identity, receiver);
-  Renderer::Draw(ground_, identity, receiver);
+  DrawFlags standFlags = receiver;
+  standFlags.shadowed = false;
+  Renderer::Draw(stands_, identity, standFlags);
+  DrawFlags groundFlags = receiver;
+  groundFlags.ground = true;
+  Renderer::Draw(markings_, identity, groundFlags);
+  Renderer::Draw(ground_, identity, groundFlags);
 
   const auto* cm = dynamic_cast<const ControlManager*>(controls_.Get());
   if (Node* ind = indicator_.Get(); ind && ind->ActiveInHierarchy() && cm && cm->currPlayer) {

@@ -170,18 +170,56 @@ MeshData Boards() {
 namespace {
 constexpr int kRows = 16;
 constexpr float kStep = 2.5f, kRise = 1.5f, kGap = 5.0f;
+// The near stand (x < 0) lies under the match camera, which looks over it from beyond its
+// back: it rises gently and has no back wall, so it shows its crowd and never hides play.
+constexpr float kNearRise = 0.8f;
+// And it runs deeper, out to where the bottom of the camera's picture meets it.
+constexpr int kNearRows = 24;
+// Whether row r of the stand on side s has a run along the side (or across the end and
+// round the corner).
+bool HasRow(int r, float s, bool alongZ) { return r < (alongZ && s < 0 ? kNearRows : kRows); }
+// Where an end stand's full height ends on the near side; round the near corners its rows
+// keep the near stand's height, from here out to the row's end.
+constexpr float kNearEdge = -(kBoardX + kGap);
+float CornerFrom(float out) { return -(kBoardX + out + kStep / 2) + 0.8f; }
+constexpr float kCornerTo = kNearEdge - 0.8f;
+
+// How high row r's step is, for the stand on side s (+-1) of the run along z or across.
+float RowTop(int r, float s, bool alongZ) {
+  return (alongZ && s < 0 ? kNearRise : kRise) * static_cast<float>(r + 1);
+}
 }  // namespace
 
 MeshData Stands() {
   MeshData m;
   const Vec4 a{0.55f, 0.56f, 0.60f, 1}, b{0.48f, 0.49f, 0.53f, 1};
-  for (int r = 0; r < kRows; ++r) {
-    const float out = kGap + kStep * static_cast<float>(r) + kStep / 2, top = kRise * static_cast<float>(r + 1);
+  const Vec4 seats[] = {{0.13f, 0.28f, 0.62f, 1}, {0.70f, 0.14f, 0.14f, 1}};
+  // A box between two x, standing on the ground or on a step.
+  auto across = [&](float x0, float x1, float y0, float y1, float z, float depth, const Vec4& c) {
+    m.AddBox({(x0 + x1) / 2, (y0 + y1) / 2, z}, {x1 - x0, y1 - y0, depth}, c);
+  };
+  const float nearEdge = kNearEdge;
+  for (int r = 0; r < kNearRows; ++r) {
+    const float out = kGap + kStep * static_cast<float>(r) + kStep / 2;
     const Vec4& c = (r & 1) ? a : b;
+    // A row of seats at the back of each step, behind the spectators' feet; blue, with a
+    // band of red seats every fourth row.
+    const Vec4& seat = seats[(r % 4) == 3 ? 1 : 0];
+    const float seatOut = out + kStep / 2 - 0.45f;
     for (float s : {1.0f, -1.0f}) {
-      m.AddBox({s * (kBoardX + out), top / 2, 0}, {kStep, top, 2 * kBoardZ}, c);
-      // The end stands run on round the corners, so the bowl is closed.
-      m.AddBox({0, top / 2, s * (kBoardZ + out)}, {2 * (kBoardX + out + kStep / 2), top, kStep}, c);
+      const float side = RowTop(r, s, true), end = RowTop(r, s, false), low = RowTop(r, -1.0f, true);
+      if (HasRow(r, s, true)) {
+        m.AddBox({s * (kBoardX + out), side / 2, 0}, {kStep, side, 2 * kBoardZ}, c);
+        m.AddBox({s * (kBoardX + seatOut), side + 0.25f, 0}, {0.7f, 0.5f, 2 * kBoardZ - 0.4f}, seat);
+      }
+      if (!HasRow(r, s, false)) continue;
+      // The end stands run on round the corners, so the bowl is closed; round the near
+      // corners at the near stand's height.
+      const float z = s * (kBoardZ + out), zSeat = s * (kBoardZ + seatOut), reach = kBoardX + out + kStep / 2;
+      across(nearEdge, reach, 0.0f, end, z, kStep, c);
+      across(-reach, nearEdge, 0.0f, low, z, kStep, c);
+      across(nearEdge, kBoardX + out, end, end + 0.5f, zSeat, 0.7f, seat);
+      across(-(kBoardX + out), nearEdge, low, low + 0.5f, zSeat, 0.7f, seat);
     }
   }
   // Around the pitch: a grass apron out to the stands, so no view looks into a pit.
@@ -198,13 +236,18 @@ MeshData Stands() {
     for (float e : {-6.0f, 6.0f}) m.AddBox({x, 1.4f, z + e}, {3.0f, 2.8f, 0.3f}, shell);  // ends
     m.AddBox({x - 0.6f, 0.5f, z}, {1.2f, 0.2f, 11.0f}, bench);                      // bench
   }
-  // A back wall closes each stand.
-  const float back = kGap + kStep * kRows, wallH = kRise * kRows + 6.0f;
-  const Vec4 wall{0.30f, 0.32f, 0.40f, 1};
+  // A back wall closes the far and end stands. The near stand ends in a rail at its top
+  // row, with a deck behind it (lit from above, not a dark back face under the camera).
+  const float back = kGap + kStep * kRows, wallH = kRise * kRows + 6.0f, nearBack = kGap + kStep * kNearRows;
+  const Vec4 wall{0.30f, 0.32f, 0.40f, 1}, deck{0.50f, 0.50f, 0.53f, 1};
+  const float nearTop = RowTop(kNearRows - 1, -1.0f, true), rail = nearTop + 1.1f, cornerRail = RowTop(kRows - 1, -1.0f, true) + 1.1f;
+  m.AddBox({kBoardX + back + 1, wallH / 2, 0}, {2, wallH, 2 * (kBoardZ + back)}, wall);
   for (float s : {1.0f, -1.0f}) {
-    m.AddBox({s * (kBoardX + back + 1), wallH / 2, 0}, {2, wallH, 2 * (kBoardZ + back)}, wall);
-    m.AddBox({0, wallH / 2, s * (kBoardZ + back + 1)}, {2 * (kBoardX + back), wallH, 2}, wall);
+    across(nearEdge, kBoardX + back, 0.0f, wallH, s * (kBoardZ + back + 1), 2.0f, wall);
+    across(-(kBoardX + back), nearEdge, 0.0f, cornerRail, s * (kBoardZ + back + 0.2f), 0.4f, wall);
   }
+  m.AddBox({-(kBoardX + nearBack + 0.2f), rail / 2, 0}, {0.4f, rail, 2 * kBoardZ}, wall);
+  across(-(kBoardX + nearBack + 40.0f), -(kBoardX + nearBack), 0.0f, nearTop, 0.0f, 2 * (kBoardZ + back + 40.0f), deck);
   return m;
 }
 
@@ -222,12 +265,17 @@ std::vector<Instance> Crowd(bool everyOther) {
     out.push_back({mtx, Vec4(c, 1.0f)});
   };
   constexpr float kSeat = 1.6f;
-  for (int r = 0; r < kRows; r += everyOther ? 2 : 1) {
-    const float out_ = kGap + kStep * static_cast<float>(r) + kStep / 2, y = kRise * static_cast<float>(r + 1);
+  for (int r = 0; r < kNearRows; r += everyOther ? 2 : 1) {
+    const float out_ = kGap + kStep * static_cast<float>(r) + kStep / 2;
     for (float s : {1.0f, -1.0f}) {
       // A spectator faces the pitch: its quad's front looks along -z before the turn.
-      for (float z = -kBoardZ + 1; z < kBoardZ - 1; z += kSeat) seat({s * (kBoardX + out_), y, z}, s > 0 ? 90.0f : 270.0f);
-      for (float x = -kBoardX + 1; x < kBoardX - 1; x += kSeat) seat({x, y, s * (kBoardZ + out_)}, s > 0 ? 0.0f : 180.0f);
+      const float side = RowTop(r, s, true), end = RowTop(r, s, false);
+      if (HasRow(r, s, true))
+        for (float z = -kBoardZ + 1; z < kBoardZ - 1; z += kSeat) seat({s * (kBoardX + out_), side, z}, s > 0 ? 90.0f : 270.0f);
+      if (!HasRow(r, s, false)) continue;
+      for (float x = -kBoardX + 1; x < kBoardX - 1; x += kSeat) seat({x, end, s * (kBoardZ + out_)}, s > 0 ? 0.0f : 180.0f);
+      const float low = RowTop(r, -1.0f, true);
+      for (float x = CornerFrom(out_); x < kCornerTo; x += kSeat) seat({x, low, s * (kBoardZ + out_)}, s > 0 ? 0.0f : 180.0f);
     }
   }
   return out;
@@ -243,6 +291,47 @@ struct Seat {
   float lift = 0.0f;
   bool empty = false;
 };
+struct SeatRow {
+  Vec3 start, along, toPitch;  // first seat's feet, one seat's step, the way it faces
+  int level = 0;
+  std::vector<Seat> seats;
+};
+
+// Row k of the picture is the k-th band of cells, seat i its i-th cell: each texel's share
+// of the body and of the head (both upright boxes, x across from the cell's centre, y up
+// from the feet). Texels beside a figure keep its colour with no cover, so filtering at a
+// distance does not darken its edges.
+// Paints the picture's texel rows [first, first + rows).
+void PaintCrowd(const std::vector<SeatRow>& list, int width, int first, int rows, std::vector<uint8_t>& rgba) {
+  const Vec3 skin{1.0f, 0.82f, 0.68f};
+  rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(rows) * 4, 0);
+  auto overlap = [](float a0, float a1, float b0, float b1) { return std::max(0.0f, std::min(a1, b1) - std::max(a0, b0)); };
+  const float tw = kSeat / kCellW, th = kFigureH / kCellH;
+  for (size_t k = static_cast<size_t>(first / kCellH); k < list.size() && static_cast<int>(k) * kCellH < first + rows; ++k) {
+    const SeatRow& row = list[k];
+    for (size_t i = 0; i < row.seats.size(); ++i) {
+      const Seat& seat = row.seats[i];
+      for (int ty = 0; ty < kCellH; ++ty) {
+        const int y = static_cast<int>(k) * kCellH + ty;
+        if (y < first || y >= first + rows) continue;
+        for (int tx = 0; tx < kCellW; ++tx) {
+          const float x0 = static_cast<float>(tx) * tw - kSeat / 2, x1 = x0 + tw;
+          const float y1 = kFigureH - static_cast<float>(ty) * th - seat.lift, y0 = y1 - th;
+          const float body = seat.empty ? 0.0f : overlap(x0, x1, -0.55f, 0.55f) * overlap(y0, y1, 0.0f, 1.3f) / (tw * th);
+          const float head = seat.empty ? 0.0f : overlap(x0, x1, -0.28f, 0.28f) * overlap(y0, y1, 1.35f, 1.9f) / (tw * th);
+          const float cover = std::min(1.0f, body + head);
+          Vec3 c = seat.empty ? Vec3(0.5f) : seat.colour;
+          if (cover > 0.0f) c = (seat.colour * body + skin * seat.colour * head) / (body + head);
+          c = glm::clamp(c, Vec3(0.0f), Vec3(1.0f));
+          const size_t px = static_cast<size_t>(y - first) * static_cast<size_t>(width) + i * kCellW + static_cast<size_t>(tx);
+          uint8_t* p = &rgba[px * 4];
+          for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>(c[ch] * 255.0f + 0.5f);
+          p[3] = static_cast<uint8_t>(255.0f * cover + 0.5f);
+        }
+      }
+    }
+  }
+}
 }  // namespace
 
 const CrowdRows& CrowdPictures() {
@@ -250,23 +339,23 @@ const CrowdRows& CrowdPictures() {
     CrowdRows out;
     const Vec3 palette[] = {{0.85f, 0.1f, 0.1f}, {0.1f, 0.25f, 0.8f}, {0.95f, 0.95f, 0.95f}, {0.1f, 0.1f, 0.12f},
                             {0.95f, 0.8f, 0.1f}, {0.2f, 0.6f, 0.3f}, {0.6f, 0.3f, 0.7f}, {0.9f, 0.5f, 0.2f}};
-    const Vec3 skin{1.0f, 0.82f, 0.68f};
     // The rows in Crowd(false)'s order, so the seats and colours are the same.
-    struct Row {
-      Vec3 start, along, toPitch;  // first seat's feet, one seat's step, the way it faces
-      int level = 0;
-      std::vector<Seat> seats;
-    };
+    using Row = SeatRow;
     std::vector<Row> list;
     int n = 0;
-    for (int r = 0; r < kRows; ++r) {
-      const float out_ = kGap + kStep * static_cast<float>(r) + kStep / 2, y = kRise * static_cast<float>(r + 1);
+    for (int r = 0; r < kNearRows; ++r) {
+      const float out_ = kGap + kStep * static_cast<float>(r) + kStep / 2;
       for (float s : {1.0f, -1.0f}) {
-        for (int run = 0; run < 2; ++run) {
+        // Along the side, across the end, and round the near corner.
+        for (int run = 0; run < 3; ++run) {
           Row row;
           row.level = r;
-          const bool alongZ = run == 0;
-          const float from = alongZ ? -kBoardZ + 1 : -kBoardX + 1, to = alongZ ? kBoardZ - 1 : kBoardX - 1;
+          const bool alongZ = run == 0, corner = run == 2;
+          if (!HasRow(r, s, alongZ)) continue;
+          const float y = corner ? RowTop(r, -1.0f, true) : RowTop(r, s, alongZ);
+          float from = alongZ ? -kBoardZ + 1 : -kBoardX + 1, to = alongZ ? kBoardZ - 1 : kBoardX - 1;
+          if (corner) from = CornerFrom(out_), to = kCornerTo;
+          if (from >= to) continue;  // the first rows end before the corner
           row.start = alongZ ? Vec3(s * (kBoardX + out_), y, from) : Vec3(from, y, s * (kBoardZ + out_));
           row.along = alongZ ? Vec3(0, 0, kSeat) : Vec3(kSeat, 0, 0);
           row.toPitch = alongZ ? Vec3(-s, 0, 0) : Vec3(0, 0, -s);
@@ -288,32 +377,12 @@ const CrowdRows& CrowdPictures() {
     pic.name = "crowd";
     pic.width = static_cast<int>(most) * kCellW;
     pic.height = static_cast<int>(list.size()) * kCellH;
-    pic.rgba.assign(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4, 0);
-    // Each texel's share of the body and of the head (both upright boxes, x across from the
-    // cell's centre, y up from the feet). Texels beside a figure keep its colour with no cover,
-    // so filtering at a distance does not darken its edges.
-    auto overlap = [](float a0, float a1, float b0, float b1) { return std::max(0.0f, std::min(a1, b1) - std::max(a0, b0)); };
-    const float tw = kSeat / kCellW, th = kFigureH / kCellH;
+    // Painted a band at a time when first drawn (and again if read after the renderer let it go).
+    pic.bandPainter = [list, w = pic.width](int first, int count, std::vector<uint8_t>& rgba) {
+      PaintCrowd(list, w, first, count, rgba);
+    };
     for (size_t k = 0; k < list.size(); ++k) {
       const Row& row = list[k];
-      for (size_t i = 0; i < row.seats.size(); ++i) {
-        const Seat& seat = row.seats[i];
-        for (int ty = 0; ty < kCellH; ++ty)
-          for (int tx = 0; tx < kCellW; ++tx) {
-            const float x0 = static_cast<float>(tx) * tw - kSeat / 2, x1 = x0 + tw;
-            const float y1 = kFigureH - static_cast<float>(ty) * th - seat.lift, y0 = y1 - th;
-            const float body = seat.empty ? 0.0f : overlap(x0, x1, -0.55f, 0.55f) * overlap(y0, y1, 0.0f, 1.3f) / (tw * th);
-            const float head = seat.empty ? 0.0f : overlap(x0, x1, -0.28f, 0.28f) * overlap(y0, y1, 1.35f, 1.9f) / (tw * th);
-            const float cover = std::min(1.0f, body + head);
-            Vec3 c = seat.empty ? Vec3(0.5f) : seat.colour;
-            if (cover > 0.0f) c = (seat.colour * body + skin * seat.colour * head) / (body + head);
-            c = glm::clamp(c, Vec3(0.0f), Vec3(1.0f));
-            const size_t px = (k * kCellH + static_cast<size_t>(ty)) * static_cast<size_t>(pic.width) + i * kCellW + static_cast<size_t>(tx);
-            uint8_t* p = &pic.rgba[px * 4];
-            for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>(c[ch] * 255.0f + 0.5f);
-            p[3] = static_cast<uint8_t>(255.0f * cover + 0.5f);
-          }
-      }
       // The row's quad: one cell per seat, centred on the seats, feet on the step.
       for (MeshData* m : {&out.mesh, &out.halfMesh}) {
         if (m == &out.halfMesh && (row.level & 1)) continue;

@@ -17,7 +17,8 @@ MeshData GoalFrames();
 // Both nets as a line grid.
 MeshData Nets();
 MeshData Boards();
-// The terraces (concrete steps) on all four sides.
+// The terraces (concrete steps with rows of seats) on all four sides: the near one, under
+// the match camera, low and open at the back; two dug-outs by the near touchline.
 MeshData Stands();
 // Where the spectators sit, one upright figure each (its tint its colour); `everyOther`
 // thins the crowd by half. CrowdPictures() paints the same seats.

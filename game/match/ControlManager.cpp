@@ -339,7 +339,12 @@ void ControlManager::ShowPanelWithAd(Node* panel, const char* what) {
 }
 
 void ControlManager::ONHalfModeUI() { ShowPanelWithAd(HalftimeObj, "half-time panel (HalftimeObj)"); }
-void ControlManager::ONFullModeUI() { ShowPanelWithAd(ResultPAge, "result page (ResultPAge)"); }
+void ControlManager::ONFullModeUI() {
+  // A goal just before the end leaves its cinematic view up, and its skip button would
+  // stand over the result page (pressed, it would blow a whistle after the match).
+  if (cinemaView && cinemaView->ActiveSelf()) Show(cinemaView, false, "cinematic view (cinemaView)");
+  ShowPanelWithAd(ResultPAge, "result page (ResultPAge)");
+}
 
 void ControlManager::ShowADs() {
   Show(AdsPanel, false, "advertisement notice (AdsPanel)");

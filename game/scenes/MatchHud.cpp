@@ -88,8 +88,10 @@ std::vector<ControlBinding> MatchBindings() {
   b.push_back({"Q / pad B   switch footballer", {SDL_SCANCODE_Q}, {SDL_CONTROLLER_BUTTON_B}, "SelectButton", "", false});
   b.push_back({"E / left shoulder   chase the ball", {SDL_SCANCODE_E}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}, "ChaseButton", "", false});
   b.push_back({"T / pad Y   throw in", {SDL_SCANCODE_T}, {SDL_CONTROLLER_BUTTON_Y}, "ThrowInButton", "", false});
-  b.push_back({"Escape / P / Start   pause", {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P}, {SDL_CONTROLLER_BUTTON_START},
-               "PauseButton", "", true});
+  b.push_back({"Escape / P / Start   pause, resume", {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P},
+               {SDL_CONTROLLER_BUTTON_START}, "PauseButton", "", true});
+  // The key that paused also resumes: the panel covers the pause button, so the key falls through to here.
+  b.push_back({"", {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P}, {SDL_CONTROLLER_BUTTON_START}, "ResumeButton", "", false});
   // Panels: Enter and pad A take the panel's main button when it is the one on show.
   b.push_back({"Enter / pad A on a panel   resume, continue, skip", {}, {}, "", "", false});
   b.push_back({"", {SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE}, {SDL_CONTROLLER_BUTTON_A}, "ResumeButton", "", false});
@@ -107,7 +109,7 @@ Vec4 Kit(const std::string& teamName, int fallback) {
 
 // The pieces of the match display, each a group of widgets on the 1920x1080 canvas,
 // built in this order (which is also the drawing order).
-void BuildRadar(Scene& scene, Node* canvas, const std::string& nameA, const std::string& nameB) {
+void BuildRadar(Scene& scene, Node* canvas, ControlManager& cm, const std::string& nameA, const std::string& nameB) {
   // Radar of the whole pitch, top left: both teams in their kit colours, the ball, and a
   // ring round the current footballer.
   Node* radar = scene.CreateNode("Radar", canvas);
@@ -121,6 +123,8 @@ void BuildRadar(Scene& scene, Node* canvas, const std::string& nameA, const std:
   for (int i = 0; i < match::kPlayersPerTeam; ++i) map->Add("TeamB_" + std::to_string(i), kitB, 14.0f);
   map->Add("Ball", {1.0f, 1.0f, 1.0f, 1.0f}, 9.0f);
   map->Add("CurrentPlayerIndicator", {1.0f, 0.95f, 0.2f, 1.0f}, 26.0f, true);
+  // With nobody to steer (the computer's restarts) the marker waits at the centre spot: not drawn then.
+  map->markers.back().shown = [c = Ref<ControlManager>(&cm)] { return c.Get() && c->currPlayer; };
 }
 
 struct ScoreLabels {
@@ -389,7 +393,7 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   const std::string nameA = gm ? gm->TeamAName : std::string(teams::kTeams[teams::kDefaultA].name);
   const std::string nameB = gm ? gm->TeamBName : std::string(teams::kTeams[teams::kDefaultB].name);
 
-  BuildRadar(scene, canvas, nameA, nameB);
+  BuildRadar(scene, canvas, cm, nameA, nameB);
   const ScoreLabels score = BuildScoreboard(scene, canvas, cm, nameA, nameB);
   BuildMatchButtons(scene, canvas, cm);
   Node* gauge = BuildStrikeGauge(scene, canvas, teamA);

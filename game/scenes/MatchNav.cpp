@@ -6,9 +6,7 @@
 namespace scenes {
 NavMeshSettings MatchNavSettings() {
   NavMeshSettings nav;
-  // Footballers keep their distance mostly through their markers; a lighter avoidance
-  // keeps the crowd update affordable with 22 agents.
-  nav.crowd.avoidance = AvoidanceQuality::Low;
+  // Footballers keep their distance mostly through their markers: they only swerve late.
   nav.crowd.collisionRangeRadii = 8.0f;
   nav.boundsMin = {-layout::kBoardX, -layout::kBoardZ};
   nav.boundsMax = {layout::kBoardX, layout::kBoardZ};

@@ -24,6 +24,7 @@
 #include "game/content/FootballerController.h"
 #include "game/content/FootballerSkeleton.h"
 #include "game/content/HudArt.h"
+#include "engine/text/FontFiles.h"
 #include "game/content/MatchArt.h"
 #include "game/content/MenuArt.h"
 #include "game/content/MenuModels.h"
@@ -76,9 +77,14 @@ Node* IconButton(Scene& s, const std::string& name, Node* parent, const Sprite& 
 }
 
 // The language names, each in its own script (Unicode, not the word table's encodings).
+// The labels' faces from the same packages, bold and as large as theirs.
 const Font& NativeNameFont(int language) {
-  static const Font hindi("HindiNames", "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf");
-  static const Font bangla("BanglaNames", "/usr/share/fonts/truetype/lohit-bengali/Lohit-Bengali.ttf");
+  auto scaled = [](Font f) {
+    f.sizeScale = art::kIndicSizeScale;
+    return f;
+  };
+  static const Font hindi = scaled(Font("HindiNames", font_files::kNotoSansDevanagariBold));
+  static const Font bangla = scaled(Font("BanglaNames", font_files::kNotoSansBengaliBold));
   return language == 1 ? hindi : language == 2 ? bangla : *art::LanguageFonts()[0];
 }
 constexpr const char* kNativeNames[3] = {"English", "\u0939\u093F\u0928\u094D\u0926\u0940", "\u09AC\u09BE\u0982\u09B2\u09BE"};

@@ -251,6 +251,14 @@ TEST_F(MatchInput, KeysPressOnlyButtonsOnShowAndPanelsTakeThemOver) {
   Tap(SDL_SCANCODE_SPACE);
   EXPECT_FALSE(Shown(cm->pausePanelObj));
   EXPECT_EQ(Time::Scale(), 1.0f);
+  // The key that paused resumes as well, and pauses again after.
+  for (SDL_Scancode sc : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P}) {
+    Tap(sc);
+    ASSERT_TRUE(Shown(cm->pausePanelObj)) << SDL_GetScancodeName(sc);
+    Tap(sc);
+    EXPECT_FALSE(Shown(cm->pausePanelObj)) << SDL_GetScancodeName(sc);
+    EXPECT_EQ(Time::Scale(), 1.0f);
+  }
 
   // Losing the window's focus pauses too.
   SDL_Event e{};
@@ -487,6 +495,18 @@ TEST_F(MatchInput, TheRadarTurnsTheWayTheCameraLooksInBothHalves) {
     EXPECT_LT(sFar.y, sNear.y);
     EXPECT_LT(radar->MapPoint(farLine).y, radar->MapPoint(nearLine).y);
   }
+  // The ring of the current footballer is left out while there is none (its node then waits at
+  // the centre spot, where a ring would point at nobody).
+  auto ring = std::find_if(radar->markers.begin(), radar->markers.end(),
+                           [](const MiniMap::Marker& m) { return m.nodeName == "CurrentPlayerIndicator"; });
+  ASSERT_NE(ring, radar->markers.end());
+  ASSERT_TRUE(ring->shown);
+  ASSERT_NE(cm->currPlayer, nullptr);
+  EXPECT_TRUE(ring->shown());
+  cm->currPlayer = nullptr;
+  Frames(1);
+  EXPECT_EQ(cm->currplayerIndi->Position(), Vec3(0.0f));
+  EXPECT_FALSE(ring->shown());
 }
 
 TEST_F(MatchInput, ZDrawsTheMatchCloserAndBack) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -38,6 +40,27 @@ struct Shot {
 };
 
 bool Ink(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+
+// The contrast of a label with its button, as (L1 + 0.05) / (L2 + 0.05) of relative
+// luminance: its ink (the brightest 2 % of the box) against the button (the median).
+double LabelContrast(const Shot& s, double x0, double y0, double x1, double y1) {
+  auto linear = [](unsigned char c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  std::vector<double> lum;
+  for (int y = static_cast<int>(y0 * s.h); y < static_cast<int>(y1 * s.h); ++y)
+    for (int x = static_cast<int>(x0 * s.w); x < static_cast<int>(x1 * s.w); ++x) {
+      const unsigned char* p = s.At(x, y);
+      lum.push_back(0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]));
+    }
+  if (lum.size() < 100) return 0.0;
+  std::sort(lum.begin(), lum.end());
+  double ink = 0.0;
+  const size_t top = lum.size() / 50;
+  for (size_t i = lum.size() - top; i < lum.size(); ++i) ink += lum[i] / static_cast<double>(top);
+  return (ink + 0.05) / (lum[lum.size() / 2] + 0.05);
+}
 bool ButtonGreen(const unsigned char* p) { return p[1] > 120 && p[1] > 1.8 * p[0] && p[1] > 1.5 * p[2]; }
 // Riverside's red (lit or shaded), Westfield's white shirt and navy shorts.
 bool KitRed(const unsigned char* p) { return p[0] > 80 && p[0] > 2.2 * p[1] && p[0] > 2.2 * p[2]; }
@@ -113,6 +136,22 @@ TEST_F(MenuScreenshot, EveryViewInEveryLanguageShowsItsLabelsKitsAndBoard) {
     EXPECT_GT(form.Share(0.25, 0.07, 0.47, 0.14, Ink), 0.02) << "the squad title";
     // The language panel lists the three names.
     for (double y : {0.36, 0.50, 0.64}) EXPECT_GT(langPanel.Share(0.40, y, 0.60, y + 0.09, Ink), 0.02) << y;
+  }
+  // Hindi and Bangla labels stand out from their buttons as clearly as the English ones.
+  struct Label {
+    const char* what;
+    size_t view;
+    double x0, y0, x1, y1;
+  };
+  const Label labels[] = {{"play", 0, 0.10, 0.32, 0.38, 0.41}, {"start", 1, 0.74, 0.85, 0.94, 0.94},
+                          {"formation", 1, 0.03, 0.85, 0.20, 0.94}};
+  for (const Label& l : labels) {
+    const double english = LabelContrast(shots[l.view][0], l.x0, l.y0, l.x1, l.y1);
+    EXPECT_GT(english, 3.0) << l.what;
+    for (int lang : {1, 2}) {
+      const double c = LabelContrast(shots[l.view][static_cast<size_t>(lang)], l.x0, l.y0, l.x1, l.y1);
+      EXPECT_GE(c, 0.97 * english) << l.what << " in language " << lang;
+    }
   }
   // Each language draws its own labels: the play button's and the title of the board differ.
   for (int a = 0; a < 3; ++a)

@@ -3,6 +3,8 @@
 
 #include "game/content/FootballerMesh.h"
 #include "game/content/PitchMeshes.h"
+#include "game/match/Camera_Script.h"
+#include "game/model/MatchLayout.h"
 
 namespace {
 // Whether any triangle of the mesh covers the ground point (x, z).
@@ -62,6 +64,41 @@ TEST(PitchMeshes, FacesLookTheWayTheirNormalsSay) {
       ASSERT_LT(glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal), 0.0f);
     }
   }
+}
+
+// The match camera looks over the near stand from beyond its back (x from -220 to -140, 92
+// up, or 40 for a corner on the far side): nothing of the stands may rise into its sight of
+// a footballer's head on the near touchline or of the ground on the pitch.
+TEST(PitchMeshes, TheNearStandStaysBelowTheMatchCamerasSightOfPlay) {
+  const MeshData stands = pitchmesh::Stands();
+  struct Sight {
+    const char* what;
+    float eyeX, eyeY, targetX, targetY;
+  };
+  const float near = -layout::kSideLineX;
+  const Sight sights[] = {
+      {"throw-in, camera at the back of its box", Camera_Script::kMinX, 92.0f, near, 2.0f},
+      {"throw-in, camera at the front of its box", Camera_Script::kMaxX, 92.0f, near, 2.0f},
+      {"near-side play", -200.0f, 92.0f, -40.0f, 0.0f},
+      {"the far touchline", Camera_Script::kMaxX, 92.0f, layout::kSideLineX, 0.0f},
+      {"a far-side corner, camera lowered", Camera_Script::kMaxX, 40.0f, 0.0f, 0.0f},
+  };
+  int under = 0;
+  for (const Sight& s : sights) {
+    SCOPED_TRACE(s.what);
+    int worst = 0;
+    for (const Vertex& v : stands.vertices) {
+      // Beside the pitch (the end stands beyond the goal lines are behind play).
+      if (v.position.x <= s.eyeX || v.position.x >= s.targetX || std::abs(v.position.z) > layout::kBoardZ) continue;
+      ++under;
+      const float t = (v.position.x - s.eyeX) / (s.targetX - s.eyeX);
+      const float sight = s.eyeY + t * (s.targetY - s.eyeY);
+      if (v.position.y > sight && worst++ == 0)
+        ADD_FAILURE() << "stand corner at x " << v.position.x << ", " << v.position.y << " high, over the sight line ("
+                      << sight << ")";
+    }
+  }
+  EXPECT_GT(under, 100) << "the near stand lies between the camera and the pitch";
 }
 
 TEST(PitchMeshes, CrowdFillsEveryStandAndLowQualityHalvesIt) {

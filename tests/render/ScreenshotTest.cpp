@@ -166,6 +166,37 @@ TEST_F(ScreenshotTest, ThrowInHalfTimeAndResultShowTheirScreens) {
   }
 }
 
+// Spectators' shirts, seats and boards: strongly coloured, unlike concrete or a wall.
+bool Saturated(const unsigned char* p) {
+  return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 50 && !Grass(p);
+}
+
+TEST_F(ScreenshotTest, TheNearSideShowsItsStandNotAWall) {
+  // The bottom of the frame, left of the touch buttons: the near stand's crowd and seats,
+  // in many colours, where a wall once filled the frame with grey.
+  for (const char* when : {"throwin-near", "corner-near"}) {
+    SCOPED_TRACE(when);
+    const Picture p = Shoot(0, 1, when);
+    ASSERT_FALSE(p.rgb.empty());
+    const double x0 = 0.02, y0 = 0.7, x1 = 0.6, y1 = 0.88;
+    const double coloured = Share(p, x0, y0, x1, y1, Saturated);
+    // Colours counted in 16 steps a channel.
+    std::vector<int> count(1 << 12);
+    int distinct = 0, total = 0;
+    for (int y = static_cast<int>(y0 * p.h); y < static_cast<int>(y1 * p.h); ++y)
+      for (int x = static_cast<int>(x0 * p.w); x < static_cast<int>(x1 * p.w); ++x, ++total) {
+        const unsigned char* c = p.At(x, y);
+        distinct += count[static_cast<size_t>((c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4))]++ == 0;
+      }
+    const double commonest = static_cast<double>(*std::max_element(count.begin(), count.end())) / total;
+    if (std::getenv("H12C")) std::printf("%s %.3f %d %.3f\n", when, coloured, distinct, commonest);
+    EXPECT_GT(coloured, 0.03);
+    EXPECT_GT(distinct, 100);
+    EXPECT_LT(commonest, 0.4) << "no one colour fills it";
+    EXPECT_GT(Share(p, 0.0, 0.2, 1.0, 0.7, Grass), 0.2) << "the pitch above it";
+  }
+}
+
 TEST_F(ScreenshotTest, TourAndMatchCameraSeeDifferentPictures) {
   const Picture tour = Shoot(2.0, 1), play = Shoot(20.0, 1);
   ASSERT_EQ(tour.rgb.size(), play.rgb.size());

@@ -14,10 +14,12 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Overlays.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/ball/FootBallScript.h"
 #include "game/bot/HeadlessMatch.h"
+#include "game/content/MatchArt.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Difficulty.h"
@@ -221,6 +223,16 @@ TEST_F(Match, FullTimeStoresTheCountersAndShowsTheResult) {
   EXPECT_FALSE(BallLive() && hub->firstPass) << "no kick-off after full time";
 }
 
+TEST_F(Match, AGoalJustBeforeTheEndLeavesNoSkipButtonOverTheResult) {
+  Start();
+  ASSERT_TRUE(Until([&] { return cm->updateTime; }, 30.0));
+  cm->halftime = true;
+  cm->MatchTime = 5398.0f;
+  cm->StartCinematic();  // as the ball in the net does
+  ASSERT_TRUE(Until([&] { return cm->ResultPAge->ActiveSelf(); }, 10.0));
+  EXPECT_FALSE(cm->cinemaView->ActiveInHierarchy());
+}
+
 TEST_F(Match, PauseFreezesTheClockAndTheDelayedCalls) {
   Start();
   ASSERT_TRUE(Until([&] { return cm->updateTime; }, 30.0));
@@ -269,6 +281,98 @@ TEST_F(Match, APromptComesUpAtEveryKindOfRestartThatWaitsForThePlayer) {
   EXPECT_EQ(MatchFeedback::PromptText(R::Corner, PlayerInput::Device::Keys), "hold Space to shoot the corner");
   EXPECT_EQ(MatchFeedback::PromptText(R::ThrowIn, PlayerInput::Device::Pad), "aim with the stick, hold Y to throw in");
   EXPECT_EQ(MatchFeedback::PromptText(R::None, PlayerInput::Device::Keys), "");
+}
+
+// The prompts, the goal banner and the result page's figure labels have no word in the
+// word table: in Hindi and Bangla they read in English, in the English font (the others
+// would draw Latin letters as other glyphs), while the table's words around them take
+// their language.
+TEST_F(Match, LabelsWithoutAWordInTheTableReadInEnglishInEveryLanguage) {
+  const auto& fonts = art::LanguageFonts();
+  for (int lang : {1, 2}) {
+    SCOPED_TRACE("Lang " + std::to_string(lang));
+    Application::Shutdown();
+    Prefs::SetInt("Lang", lang);
+    Start();
+    Node* promptPanel = Node::Find("RestartPrompt");
+    auto* prompt = Node::Find("RestartPromptText")->GetComponent<Text>();
+    auto* goal = Node::Find("GoalWord")->GetComponent<Text>();
+    auto* goalScore = Node::Find("GoalScore")->GetComponent<Text>();
+    ASSERT_TRUE(Until([&] { return promptPanel->ActiveSelf(); }, 30.0)) << "the kick-off prompt";
+    EXPECT_EQ(prompt->text.rfind("hold ", 0), 0u) << prompt->text;
+    EXPECT_EQ(prompt->font, fonts[0]);
+    EXPECT_EQ(goal->text, "GOAL!");
+    EXPECT_EQ(goal->font, fonts[0]);
+    EXPECT_EQ(goalScore->font, fonts[0]);
+    EXPECT_EQ(Node::Find("TeamALabel")->GetComponent<Text>()->font, fonts[static_cast<size_t>(lang)]);
+
+    cm->halftime = true;  // straight to the end
+    cm->MatchTime = 5395.0f;
+    ASSERT_TRUE(Until([&] { return cm->ResultPAge->ActiveSelf(); }, 70.0));
+    const char* figures[] = {"SHOTS", "POSSESSION", "PASSES", "CORNERS"};
+    std::vector<Text*> figureLabels;
+    for (int i = 0; i < 4; ++i) {
+      Node* n = Node::Find("ResultStat" + std::to_string(i) + "Label");
+      ASSERT_NE(n, nullptr);
+      figureLabels.push_back(n->GetComponent<Text>());
+    }
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(figureLabels[static_cast<size_t>(i)]->text, figures[i]);
+      EXPECT_EQ(figureLabels[static_cast<size_t>(i)]->font, fonts[0]);
+    }
+    EXPECT_EQ(cm->ResultText->font, fonts[static_cast<size_t>(lang)]);
+  }
+}
+
+// Seen through the real match camera and projection at 16:9, in the default and the closer
+// view, the taker of every restart that waits for the player stands inside the picture,
+// feet and head, from the moment the wait begins (the camera still on its way) to the
+// kick: kick-offs, goal kicks, and throw-ins and corners on both sides of the pitch.
+TEST_F(Match, TheCameraKeepsTheTakerOnScreenAtEveryWaitingRestart) {
+  using R = MatchFeedback::Restart;
+  // A kind of restart and the side of the pitch (0 near the camera, 1 far; kick-offs and
+  // goal kicks are in the middle).
+  using Case = std::pair<R, int>;
+  const std::set<Case> all{{R::KickOff, 0}, {R::GoalKick, 0}, {R::Corner, 0}, {R::Corner, 1}, {R::ThrowIn, 0}, {R::ThrowIn, 1}};
+  std::set<Case> seen;
+  const Vec2 canvas{1280.0f, 720.0f};
+  int frames = 0;
+  for (unsigned long long seed = 1; seed <= 24 && seen != all; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Application::Shutdown();
+    MatchOptions o;
+    o.seed = seed;
+    Start(o);
+    auto* feedback = Node::Find("MatchFeedback")->GetComponent<MatchFeedback>();
+    const Node* camera = Node::Find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    int off = 0;
+    Until(
+        [&] {
+          const R kind = feedback->Waiting();
+          if (kind == R::None) return cm->fulltimedone || seen == all;
+          const Vec3 feet = cm->currPlayer->GetNode()->Position();
+          const bool sided = kind == R::Corner || kind == R::ThrowIn;
+          seen.insert({kind, sided && feet.x > 0.0f ? 1 : 0});
+          ++frames;
+          for (bool closer : {false, true}) {
+            ui::Overlays::closeView = closer;
+            for (const Vec3& p : {feet, feet + Vec3(0.0f, 2.0f, 0.0f)}) {
+              Vec2 at;
+              const bool inside = MatchFeedback::CanvasPoint(camera, p, canvas, at) && at.x >= 0.0f &&
+                                  at.x <= canvas.x && at.y >= 0.0f && at.y <= canvas.y;
+              if (!inside && off++ == 0)
+                ADD_FAILURE() << "restart " << static_cast<int>(kind) << (closer ? ", closer view" : "") << ": the taker at ("
+                              << p.x << ", " << p.y << ", " << p.z << ") shows at (" << at.x << ", " << at.y << ")";
+            }
+          }
+          ui::Overlays::closeView = false;
+          return false;
+        },
+        1200.0);
+  }
+  EXPECT_EQ(seen, all);
+  EXPECT_GT(frames, 100) << "waiting frames looked at";
 }
 
 // Every strike of a bot-played stretch of match: when and what.
@@ -420,7 +524,7 @@ TEST(UnsavedResult, TheReportShowsWhatWasStoredAndTheFailureIsSaid) {
   Prefs::Open(dir.File("config"));
   Log::SetEcho(false);
   MatchOptions o;
-  o.seed = 3;
+  o.seed = 1;
   o.watchdogSeconds = 1200.0;
   ::testing::internal::CaptureStderr();
   const MatchReport r = PlayHeadlessMatch(o);
@@ -448,6 +552,27 @@ TEST(Determinism, TheSameSeedPlaysTheSameMatch) {
   a.countersBefore = b.countersBefore;
   a.countersAfter = b.countersAfter;
   EXPECT_EQ(a.ToJson(), b.ToJson());
+  Prefs::Close();
+}
+
+// A bot with a person's reaction time plays another match than the every-frame bot, and
+// the same one again for the same seed.
+TEST(Determinism, TheBotsReactionTimeChangesItsPlayButNotItsRepeatability) {
+  TempDir dir;
+  auto play = [&](float reaction) {
+    MatchOptions o;
+    o.seed = 9;
+    o.maxFrames = 4000;
+    o.botReactionSeconds = reaction;
+    Prefs::Open(dir.Path());
+    MatchReport r = PlayHeadlessMatch(o);
+    r.wallSeconds = 0;
+    r.countersBefore = r.countersAfter = {};
+    return r.ToJson();
+  };
+  const std::string slow = play(0.3f);
+  EXPECT_EQ(slow, play(0.3f));
+  EXPECT_NE(slow, play(0.0f));
   Prefs::Close();
 }
 

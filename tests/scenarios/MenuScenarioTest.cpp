@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/services/AdService.h"
 #include "engine/services/FakeAdService.h"
+#include "engine/text/TextShaper.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/bot/HeadlessMatch.h"
@@ -145,6 +146,43 @@ TEST_F(Menu, LanguageChoiceRelabelsEveryMenuText) {
   }
   // Hindi leaves the table in KrutiDev: word 0 is "Iys eSp".
   EXPECT_EQ(ui->languagetoconvert[0]->text, "Iys eSp");
+}
+
+TEST_F(Menu, TheDifficultyButtonStaysEnglishInTheEnglishFontInEveryLanguage) {
+  // The word table has no word for it: a Hindi or Bangla font would draw its Latin
+  // letters as other glyphs.
+  OpenReturning();
+  auto* label = Node::Find("DifficultyLabel")->GetComponent<Text>();
+  for (int l : {1, 2, 0}) {
+    SCOPED_TRACE(l);
+    ui->LanguageButton(l);
+    Application::Step(kDt);
+    EXPECT_EQ(label->text, "DIFFICULTY: NORMAL");
+    EXPECT_EQ(label->font, art::LanguageFonts()[0]);
+    EXPECT_EQ(ui->languagetoconvert[0]->font, art::LanguageFonts()[static_cast<size_t>(l)]) << "next to a word that has its language";
+  }
+}
+
+TEST_F(Menu, TheLanguagePanelNamesEachLanguageInTheFaceOfItsLabels) {
+  // Each name in its own script, from the font packages the game depends on (not from
+  // fonts only a developer has), bold and as large as that language's labels. A first run
+  // opens the panel.
+  Open();
+  const std::vector<Node*> names = Node::FindAll("LanguageName");
+  ASSERT_EQ(names.size(), 3u);
+  for (size_t l = 0; l < names.size(); ++l) {
+    SCOPED_TRACE(l);
+    const Text* t = names[l]->GetComponent<Text>();
+    ASSERT_NE(t->font, nullptr);
+    const Font& labels = *art::LanguageFonts()[l];
+    EXPECT_EQ(t->font->File(), labels.File());
+    EXPECT_EQ(t->font->encoding, Font::Encoding::Unicode) << "the names are Unicode, not the table's codes";
+    EXPECT_EQ(t->font->sizeScale, labels.sizeScale);
+    const text::ShapedRun& run = text::TextShaper::Get().Shape(*t->font, t->text, t->fontSize);
+    EXPECT_TRUE(run.ok);
+    EXPECT_GT(run.glyphs.size(), 2u);
+    EXPECT_EQ(run.missing, 0);
+  }
 }
 
 TEST_F(Menu, AnInvalidLanguageIsRefusedAndAnInvalidStoredOneShowsEnglish) {

@@ -260,6 +260,95 @@ TEST_F(NavAgentTest, DestinationsOffTheMeshOrInsideAnObstacleAreClampedToAReacha
   }
 }
 
+// Distance in x/z from p to the nearest point of a box's footprint (0 inside it).
+float DistToBox(const Vec3& p, const NavBox& b) {
+  const float dx = std::max(0.0f, std::abs(p.x - b.center.x) - b.halfExtents.x);
+  const float dz = std::max(0.0f, std::abs(p.z - b.center.z) - b.halfExtents.z);
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+TEST_F(NavAgentTest, PathsGoRoundObstaclesAndReplanWhenTheAgentIsPushedOffThem) {
+  struct Case {
+    const char* what;
+    Vec3 from, to;
+    bool bends;  // the straight line is blocked
+    bool shove;  // moved sideways by other code part way
+  };
+  const Case cases[] = {
+      {"round a side box into the pen", {20, 0, 124}, {0, 0, 124}, true, false},
+      {"out of the pen round the other side", {0, 0, 125}, {-20, 0, 126}, true, false},
+      {"from beside one pen to beside the other", {20, 0, -124}, {-20, 0, 124}, false, false},
+      {"shoved beside the side box on the way in", {25, 0, 110}, {0, 0, 125}, false, true},
+  };
+  const NavMeshSettings field = FieldSettings();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavAgent* a = MakeAgent("rounder", c.from, 6.0f);
+    ASSERT_TRUE(a->SetDestination(c.to));
+    if (c.bends)
+      EXPECT_GT(a->RemainingDistance(), DistXZ(c.from, c.to) + 0.5f) << "the planned way bends round the box";
+    else
+      EXPECT_NEAR(a->RemainingDistance(), DistXZ(c.from, c.to), 0.05f) << "a clear line is the way";
+    bool shoved = !c.shove;
+    float nearestBox = 1e9f;
+    const long long frames = StepUntil(
+        [&] {
+          const Vec3 p = a->GetNode()->Position();
+          for (const NavBox& b : field.obstacles) nearestBox = std::min(nearestBox, DistToBox(p, b));
+          if (!shoved && p.z > 118.0f) {
+            // Beside the outer face of the pen's side box, where the old line is no use.
+            a->GetNode()->SetPosition({14.5f, 0.0f, 125.0f});
+            shoved = true;
+          }
+          return !a->HasPath();
+        },
+        60 * 60);
+    EXPECT_LT(frames, 60 * 60) << "never arrived";
+    EXPECT_TRUE(shoved);
+    EXPECT_LT(DistXZ(a->GetNode()->Position(), c.to), 0.2f);
+    // The mesh keeps agents one radius (1 m) off the boxes' faces; its outline cuts their
+    // corners by up to a cell's diagonal.
+    EXPECT_GT(nearestBox, 0.6f);
+    Node::Destroy(a->GetNode());
+    Frames(1, kDt);
+  }
+}
+
+TEST_F(NavAgentTest, AStandingAgentPushedOffItsSpotWalksBackWhenAskedAgain) {
+  // The game asks for its footballers' spots every frame; one shoved off by another agent must
+  // not count as already standing there (a restart taker waiting on it would wait for ever).
+  // Without steering round each other the pusher walks straight into the stander.
+  NavMeshSettings s = FieldSettings();
+  s.crowd.avoidance = false;
+  s.crowd.separation = false;
+  ASSERT_TRUE(Navigation::Build(s));
+  const Vec3 spot{0.0f, 0.0f, 20.0f};
+  NavAgent* stander = MakeAgent("stander", spot);
+  ASSERT_TRUE(stander->SetDestination(spot));
+  EXPECT_FALSE(stander->HasPath()) << "already there";
+  NavAgent* pusher = MakeAgent("pusher", {0, 0, 10});
+  ASSERT_TRUE(pusher->SetDestination(spot));
+  float pushedOff = 0.0f;
+  StepUntil(
+      [&] {
+        stander->SetDestination(spot);
+        pushedOff = std::max(pushedOff, DistXZ(stander->GetNode()->Position(), spot));
+        return pushedOff > 0.4f;
+      },
+      60 * 10);
+  ASSERT_GT(pushedOff, 0.4f) << "the pusher never reached the stander";
+  ASSERT_TRUE(pusher->Warp({30, 0, 0}));
+  pusher->ResetPath();
+  StepUntil(
+      [&] {
+        stander->SetDestination(spot);
+        return false;
+      },
+      60 * 3);
+  EXPECT_LT(DistXZ(stander->GetNode()->Position(), spot), 0.2f);
+  EXPECT_FALSE(stander->HasPath());
+}
+
 TEST_F(NavAgentTest, UpdateRotationTurnsTheNodeTowardItsMotionAtAngularSpeed) {
   NavAgent* turner = MakeAgent("turner", {0, 0, 0});
   NavAgent* fixed = MakeAgent("fixed", {20, 0, 0});

@@ -14,6 +14,9 @@ const Font kLatin{"English", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.t
 const Font kHindi{"Hindi", "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf", Font::Encoding::KrutiDev};
 const Font kBangla{"Bangla", "/usr/share/fonts/truetype/lohit-bengali/Lohit-Bengali.ttf", Font::Encoding::BanglaLegacy};
 const Font kNotoBangla{"Bangla", "/usr/share/fonts/truetype/noto/NotoSansBengali-Regular.ttf", Font::Encoding::BanglaLegacy};
+// The faces the game draws its Hindi and Bangla labels with.
+const Font kGameHindi{"Hindi", "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf", Font::Encoding::KrutiDev};
+const Font kGameBangla{"Bangla", "/usr/share/fonts/truetype/noto/NotoSansBengali-Bold.ttf", Font::Encoding::BanglaLegacy};
 
 struct Word {
   const Font* font;
@@ -45,6 +48,22 @@ const std::vector<Word> kWords = {
     {&kBangla, "w\xC2\xAF\xE2\x80\xB9" "c", U"স্কিপ"},
     {&kBangla, "wi\xC3\xB7vU\xC2\xA9", U"রিস্টার্ট"},
     {&kNotoBangla, "nvd-UvBg", U"হাফ-টাইম"},
+    // The rest of the table in the game's own faces; the result words (you win, you lose,
+    // tie) last.
+    {&kGameHindi, "vphoesaV", U"अचीवमेंट"},
+    {&kGameHindi, "Vhe", U"टीम"},
+    {&kGameHindi, "Vhe ch", U"टीम बी"},
+    {&kGameHindi, "e/;karj", U"मध्यांतर"},
+    {&kGameBangla, "\xE2\x80\xA1Ugm", U"টেমস"},
+    {&kGameBangla, "Uxg ev", U"টীম বা"},
+    {&kGameBangla, "\xE2\x80\xA1imy\xE2\x80\xA1g", U"রেসুমে"},
+    {&kGameBangla, "\xE2\x80\xA1gby", U"মেনু"},
+    {&kGameHindi, "fotsrk", U"विजेता"},
+    {&kGameHindi, "ijkLr", U"परास्त"},
+    {&kGameHindi, "eSp VkbZ", U"मैच टाई"},
+    {&kGameBangla, "BD web", U"ইউ বিন"},
+    {&kGameBangla, "BD j\xE2\x80\xA1m", U"ইউ লসে"},
+    {&kGameBangla, "g\xC2\xA8vP UvB", U"ম্যাচ টাই"},
 };
 
 TEST(LegacyText, WordTableCodesDecodeToTheirUnicodeWords) {

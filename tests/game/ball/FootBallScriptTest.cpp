@@ -568,6 +568,14 @@ TEST_F(BallGoalTest, CrossingAfterAGoalLineExitCountsNothing) {
   ASSERT_TRUE(ball->active);
   Roll({0, 1, 119}, {0, 0, 30}, 0.3);
   EXPECT_EQ(hub->TeamAGoalCount + hub->TeamBGoalCount, 0);
+  // Nor later: when play runs again (a kick-off clears `active`), the steps taken while it was
+  // stopped are gone. A ball rolling into a goal during the half-time reset once counted at the
+  // second half's kick-off, for the other team, as the ends had changed.
+  ballNode->SetPosition({0, 0.85f, 0});
+  rb->SetVelocity(Vec3(0.0f));
+  ball->active = false;
+  Frames(3);
+  EXPECT_EQ(hub->TeamAGoalCount + hub->TeamBGoalCount, 0);
 }
 
 TEST_F(BallTest, NetSlowsTheBallEvenWhilePlayIsStopped) {
