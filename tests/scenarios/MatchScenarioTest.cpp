@@ -524,7 +524,7 @@ TEST(UnsavedResult, TheReportShowsWhatWasStoredAndTheFailureIsSaid) {
   Prefs::Open(dir.File("config"));
   Log::SetEcho(false);
   MatchOptions o;
-  o.seed = 1;
+  o.seed = 4;  // a decided match (seeds 1 and 2 are now draws)
   o.watchdogSeconds = 1200.0;
   ::testing::internal::CaptureStderr();
   const MatchReport r = PlayHeadlessMatch(o);
