@@ -285,7 +285,7 @@ struct State {
   Shader groundShadow[2];  // per shadow filter width
   GLuint instanceVbo = 0, skyVao = 0;
   GLuint footprintVao = 0, footprintVbo = 0;
-  bool windowStencil = false;
+  bool windowDepth = false, windowStencil = false;  // what the window's own framebuffer has
   std::vector<Vec3> footprints;  // this frame's, two triangles each: drawn and ground place
   bool groundShadows = false;    // this frame's ground is shadowed through them
   size_t instanceCapacity = 0;
@@ -321,15 +321,28 @@ State& S() {
 
 // The GPU copy of a texture, uploaded on first use and when its version moves on.
 GLuint TextureId(const Texture* t) {
-  if (!t || !t->Valid()) return 0;
+  if (!t) return 0;
   auto& u = S().textures[t];
-  if (u.id && u.version == t->version) return u.id;
+  if (u.id && u.version == t->version) return u.id;  // before Valid(): it may paint
+  if (t->width <= 0 || t->height <= 0 || (!t->bandPainter && !t->Valid())) return 0;
   if (!u.id) glGenTextures(1, &u.id);
   // Unit 1 is the material's; unit 0 keeps the shadow map bound.
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, u.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+  if (t->bandPainter && t->rgba.empty()) {
+    // Band by band: the whole picture is never held twice.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    std::vector<uint8_t> band;
+    for (int y = 0; y < t->height; y += Texture::kBandRows) {
+      const int rows = std::min(Texture::kBandRows, t->height - y);
+      t->bandPainter(y, rows, band);
+      if (band.size() == static_cast<size_t>(t->width) * static_cast<size_t>(rows) * 4u)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t->width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    }
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+  }
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -337,6 +350,7 @@ GLuint TextureId(const Texture* t) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glActiveTexture(GL_TEXTURE0);
   u.version = t->version;
+  t->DropPixels();  // software GL keeps its own copy
   return u.id;
 }
 
@@ -347,7 +361,7 @@ void EnsureShadowMap(int size) {
   if (!s.shadowFbo) glGenFramebuffers(1, &s.shadowFbo);
   glGenTextures(1, &s.shadowTex);
   glBindTexture(GL_TEXTURE_2D, s.shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -626,9 +640,10 @@ void DrawSky(State& s, const Mat4& viewProj, const Vec3& toSun) {
 // Solids, then the sky, then the blended items over both, into the multisampled (or
 // scaled) target when there is one. Returns whether there is one to resolve.
 bool ScenePass(State& s, const RenderQuality& q, const Mat4& lightVP, int w, int h, int samples) {
-  // At the window's own size with no samples to resolve, straight into the window: a
-  // copy of the whole frame costs software GL as much as shading a fifth of it again.
-  const bool direct = samples == 0 && !q.edgeFilter && w == s.width && h == s.height;
+  // At the window's own size with no samples to resolve, straight into the window (when it
+  // has a depth buffer): a copy of the whole frame costs software GL as much as shading a
+  // fifth of it again.
+  const bool direct = s.windowDepth && samples == 0 && !q.edgeFilter && w == s.width && h == s.height;
   if (direct) s.scene.Free();
   const bool haveTarget = !direct && s.scene.Ensure(w, h, samples);
   glBindFramebuffer(GL_FRAMEBUFFER, haveTarget ? s.scene.fbo : 0);
@@ -733,13 +748,14 @@ bool Renderer::Init() {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec3), reinterpret_cast<const void*>(sizeof(Vec3)));
   glBindVertexArray(0);
-  GLint stencilBits = 0;
+  GLint depthBits = 0, stencilBits = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
   while (glGetError() != GL_NO_ERROR) {
   }
+  s.windowDepth = depthBits >= 16;
   s.windowStencil = stencilBits >= 8;
-  if (!s.windowStencil) Log::Debug("Renderer: the window has no stencil; the ground is shadowed per pixel");
   for (Shader& g : s.groundShadow) {
     g.Use();
     g.Set("uShadow", 0);

@@ -82,7 +82,8 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   session.teamAName = std::string(teams::kTeams[static_cast<size_t>(a)].name);
   session.teamBName = std::string(teams::kTeams[static_cast<size_t>(b)].name);
   Scenes::LoadNow(scenes::kMenu);
-  Application::Step(Application::kFrameTime);  // the menu's first frame
+  // The menu's first frame, not drawn: no one would see it before the match replaces it.
+  Application::Simulate(Application::kFrameTime);
   if (GameManager* gm = GameManager::Instance()) {
     gm->TeamAName = session.teamAName;
     gm->TeamBName = session.teamBName;

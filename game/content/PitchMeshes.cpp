@@ -291,6 +291,47 @@ struct Seat {
   float lift = 0.0f;
   bool empty = false;
 };
+struct SeatRow {
+  Vec3 start, along, toPitch;  // first seat's feet, one seat's step, the way it faces
+  int level = 0;
+  std::vector<Seat> seats;
+};
+
+// Row k of the picture is the k-th band of cells, seat i its i-th cell: each texel's share
+// of the body and of the head (both upright boxes, x across from the cell's centre, y up
+// from the feet). Texels beside a figure keep its colour with no cover, so filtering at a
+// distance does not darken its edges.
+// Paints the picture's texel rows [first, first + rows).
+void PaintCrowd(const std::vector<SeatRow>& list, int width, int first, int rows, std::vector<uint8_t>& rgba) {
+  const Vec3 skin{1.0f, 0.82f, 0.68f};
+  rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(rows) * 4, 0);
+  auto overlap = [](float a0, float a1, float b0, float b1) { return std::max(0.0f, std::min(a1, b1) - std::max(a0, b0)); };
+  const float tw = kSeat / kCellW, th = kFigureH / kCellH;
+  for (size_t k = static_cast<size_t>(first / kCellH); k < list.size() && static_cast<int>(k) * kCellH < first + rows; ++k) {
+    const SeatRow& row = list[k];
+    for (size_t i = 0; i < row.seats.size(); ++i) {
+      const Seat& seat = row.seats[i];
+      for (int ty = 0; ty < kCellH; ++ty) {
+        const int y = static_cast<int>(k) * kCellH + ty;
+        if (y < first || y >= first + rows) continue;
+        for (int tx = 0; tx < kCellW; ++tx) {
+          const float x0 = static_cast<float>(tx) * tw - kSeat / 2, x1 = x0 + tw;
+          const float y1 = kFigureH - static_cast<float>(ty) * th - seat.lift, y0 = y1 - th;
+          const float body = seat.empty ? 0.0f : overlap(x0, x1, -0.55f, 0.55f) * overlap(y0, y1, 0.0f, 1.3f) / (tw * th);
+          const float head = seat.empty ? 0.0f : overlap(x0, x1, -0.28f, 0.28f) * overlap(y0, y1, 1.35f, 1.9f) / (tw * th);
+          const float cover = std::min(1.0f, body + head);
+          Vec3 c = seat.empty ? Vec3(0.5f) : seat.colour;
+          if (cover > 0.0f) c = (seat.colour * body + skin * seat.colour * head) / (body + head);
+          c = glm::clamp(c, Vec3(0.0f), Vec3(1.0f));
+          const size_t px = static_cast<size_t>(y - first) * static_cast<size_t>(width) + i * kCellW + static_cast<size_t>(tx);
+          uint8_t* p = &rgba[px * 4];
+          for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>(c[ch] * 255.0f + 0.5f);
+          p[3] = static_cast<uint8_t>(255.0f * cover + 0.5f);
+        }
+      }
+    }
+  }
+}
 }  // namespace
 
 const CrowdRows& CrowdPictures() {
@@ -298,13 +339,8 @@ const CrowdRows& CrowdPictures() {
     CrowdRows out;
     const Vec3 palette[] = {{0.85f, 0.1f, 0.1f}, {0.1f, 0.25f, 0.8f}, {0.95f, 0.95f, 0.95f}, {0.1f, 0.1f, 0.12f},
                             {0.95f, 0.8f, 0.1f}, {0.2f, 0.6f, 0.3f}, {0.6f, 0.3f, 0.7f}, {0.9f, 0.5f, 0.2f}};
-    const Vec3 skin{1.0f, 0.82f, 0.68f};
     // The rows in Crowd(false)'s order, so the seats and colours are the same.
-    struct Row {
-      Vec3 start, along, toPitch;  // first seat's feet, one seat's step, the way it faces
-      int level = 0;
-      std::vector<Seat> seats;
-    };
+    using Row = SeatRow;
     std::vector<Row> list;
     int n = 0;
     for (int r = 0; r < kNearRows; ++r) {
@@ -341,32 +377,12 @@ const CrowdRows& CrowdPictures() {
     pic.name = "crowd";
     pic.width = static_cast<int>(most) * kCellW;
     pic.height = static_cast<int>(list.size()) * kCellH;
-    pic.rgba.assign(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4, 0);
-    // Each texel's share of the body and of the head (both upright boxes, x across from the
-    // cell's centre, y up from the feet). Texels beside a figure keep its colour with no cover,
-    // so filtering at a distance does not darken its edges.
-    auto overlap = [](float a0, float a1, float b0, float b1) { return std::max(0.0f, std::min(a1, b1) - std::max(a0, b0)); };
-    const float tw = kSeat / kCellW, th = kFigureH / kCellH;
+    // Painted a band at a time when first drawn (and again if read after the renderer let it go).
+    pic.bandPainter = [list, w = pic.width](int first, int count, std::vector<uint8_t>& rgba) {
+      PaintCrowd(list, w, first, count, rgba);
+    };
     for (size_t k = 0; k < list.size(); ++k) {
       const Row& row = list[k];
-      for (size_t i = 0; i < row.seats.size(); ++i) {
-        const Seat& seat = row.seats[i];
-        for (int ty = 0; ty < kCellH; ++ty)
-          for (int tx = 0; tx < kCellW; ++tx) {
-            const float x0 = static_cast<float>(tx) * tw - kSeat / 2, x1 = x0 + tw;
-            const float y1 = kFigureH - static_cast<float>(ty) * th - seat.lift, y0 = y1 - th;
-            const float body = seat.empty ? 0.0f : overlap(x0, x1, -0.55f, 0.55f) * overlap(y0, y1, 0.0f, 1.3f) / (tw * th);
-            const float head = seat.empty ? 0.0f : overlap(x0, x1, -0.28f, 0.28f) * overlap(y0, y1, 1.35f, 1.9f) / (tw * th);
-            const float cover = std::min(1.0f, body + head);
-            Vec3 c = seat.empty ? Vec3(0.5f) : seat.colour;
-            if (cover > 0.0f) c = (seat.colour * body + skin * seat.colour * head) / (body + head);
-            c = glm::clamp(c, Vec3(0.0f), Vec3(1.0f));
-            const size_t px = (k * kCellH + static_cast<size_t>(ty)) * static_cast<size_t>(pic.width) + i * kCellW + static_cast<size_t>(tx);
-            uint8_t* p = &pic.rgba[px * 4];
-            for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>(c[ch] * 255.0f + 0.5f);
-            p[3] = static_cast<uint8_t>(255.0f * cover + 0.5f);
-          }
-      }
       // The row's quad: one cell per seat, centred on the seats, feet on the step.
       for (MeshData* m : {&out.mesh, &out.halfMesh}) {
         if (m == &out.halfMesh && (row.level & 1)) continue;
