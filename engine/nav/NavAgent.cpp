@@ -1,5 +1,6 @@
 #include "engine/nav/NavAgent.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
@@ -424,8 +425,24 @@ void NavAgent::MoveOnMesh(float dt) {
     float result[3];
     dtPolyRef visited[16];
     int n = 0;
-    if (dtStatusSucceed(mesh->Query().moveAlongSurface(poly_, from, to, &mesh->Filter(), result, visited, &n, 16)) &&
-        n > 0) {
+    // Most steps end inside the polygon they start on: that is Detour's own first test, and
+    // its answer (the end point, the same polygon), without setting up its search.
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    bool inside = false;
+    if (dtStatusSucceed(mesh->Detour()->getTileAndPolyByRef(poly_, &tile, &poly))) {
+      for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+      inside = dtPointInPolygon(to, verts, poly->vertCount);
+    }
+    if (inside) {
+      dtVcopy(result, to);
+      visited[0] = poly_;
+      n = 1;
+    }
+    if (inside || (dtStatusSucceed(mesh->Query().moveAlongSurface(poly_, from, to, &mesh->Filter(), result, visited,
+                                                                    &n, 16)) &&
+                   n > 0)) {
       // The walkable ground is one plane: the height stays the one the agent was placed at.
       poly_ = visited[n - 1];
       blocked = DistXZ(next_.x - result[0], next_.z - result[2]) > kBlockedDistance;

@@ -216,6 +216,23 @@ std::unique_ptr<NavMesh> NavMesh::FromData(const NavMeshSettings& s, std::span<c
   if (!nav->query_ || dtStatusFailed(nav->query_->init(nav->mesh_, 2048))) return Fail("Detour query");
   nav->filter_.setIncludeFlags(kWalkFlag);
   nav->filter_.setExcludeFlags(0);
+  // Polygons whose outline and detail all lie at one height: Detour's height anywhere inside
+  // one is that height (its interpolation adds nothing), so it needs no triangle search.
+  const dtMeshTile* tile = static_cast<const dtNavMesh*>(nav->mesh_)->getTile(0);
+  if (tile && tile->header) {
+    nav->flatTile_ = tile;
+    nav->flatY_.assign(static_cast<size_t>(tile->header->polyCount), std::nanf(""));
+    for (int ip = 0; ip < tile->header->polyCount; ++ip) {
+      const dtPoly& poly = tile->polys[ip];
+      if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+      const float y = tile->verts[poly.verts[0] * 3 + 1];
+      bool flat = true;
+      for (int i = 0; i < poly.vertCount; ++i) flat = flat && tile->verts[poly.verts[i] * 3 + 1] == y;
+      const dtPolyDetail& pd = tile->detailMeshes[ip];
+      for (unsigned v = 0; v < pd.vertCount; ++v) flat = flat && tile->detailVerts[(pd.vertBase + v) * 3 + 1] == y;
+      if (flat) nav->flatY_[static_cast<size_t>(ip)] = y;
+    }
+  }
   return nav;
 }
 
@@ -261,9 +278,11 @@ bool NavMesh::FindNearest(const Vec3& pos, const Vec3& halfExtents, Vec3& out, d
     const int nv = poly->vertCount;
     for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
     float h = 0.0f;
+    const float flat = tile == flatTile_ ? flatY_[static_cast<size_t>(poly - tile->polys)] : std::nanf("");
     if (dtDistancePtPolyEdgesSqr(p, verts, nv, edgeDist, edgeT) &&
         *std::min_element(edgeDist, edgeDist + nv) > kEdgeMargin * kEdgeMargin &&
-        dtStatusSucceed(query_->getPolyHeight(hint, p, &h)) && std::abs(pos.y - h) <= tile->header->walkableClimb &&
+        (!std::isnan(flat) ? (h = flat, true) : dtStatusSucceed(query_->getPolyHeight(hint, p, &h))) &&
+        std::abs(pos.y - h) <= tile->header->walkableClimb &&
         std::abs(pos.y - h) <= halfExtents.y) {
       out = {pos.x, h, pos.z};
       if (refOut) *refOut = hint;

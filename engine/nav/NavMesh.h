@@ -100,4 +100,7 @@ class NavMesh {
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   dtQueryFilter filter_;
+  // Per polygon of the tile, its height when it lies flat (NaN otherwise).
+  const dtMeshTile* flatTile_ = nullptr;
+  std::vector<float> flatY_;
 };

@@ -164,22 +164,26 @@ void Navigation::AfterUpdate(float dt) {
 }
 
 void Navigation::FindNeighbours() {
-  // Each pair once; every agent is offered the others in crowd order.
-  for (NavAgent* a : stepping_) a->neighbourCount_ = 0;
+  // Each pair once, from packed copies of what the test reads; every agent is offered the
+  // others in crowd order.
   const size_t n = stepping_.size();
+  near_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     NavAgent* a = stepping_[i];
-    const float rangeA = a->range_;
+    a->neighbourCount_ = 0;
+    near_[i] = {a->pos_.x, a->pos_.z, a->pos_.y, a->height * 0.5f, a->range_ * a->range_};
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Near& a = near_[i];
     for (size_t j = i + 1; j < n; ++j) {
-      NavAgent* b = stepping_[j];
-      if (std::abs(b->pos_.y - a->pos_.y) >= (a->height + b->height) * 0.5f) continue;
-      const float dx = b->pos_.x - a->pos_.x, dz = b->pos_.z - a->pos_.z;
+      const Near& b = near_[j];
+      const float dx = b.x - a.x, dz = b.z - a.z;
       const float d2 = dx * dx + dz * dz;
-      const float rangeB = b->range_;
-      if (d2 > rangeA * rangeA && d2 > rangeB * rangeB) continue;
+      if (d2 > a.range2 && d2 > b.range2) continue;
+      if (std::abs(b.y - a.y) >= a.halfHeight + b.halfHeight) continue;
       const float d = std::sqrt(d2);
-      if (d2 <= rangeA * rangeA) a->AddNeighbour(b, d);
-      if (d2 <= rangeB * rangeB) b->AddNeighbour(a, d);
+      if (d2 <= a.range2) stepping_[i]->AddNeighbour(stepping_[j], d);
+      if (d2 <= b.range2) stepping_[j]->AddNeighbour(stepping_[i], d);
     }
   }
 }

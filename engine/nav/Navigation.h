@@ -70,4 +70,8 @@ class Navigation final : public System {
   std::vector<NavAgent*> slots_;    // crowd index -> agent; the lowest free index is reused
   std::vector<NavAgent*> stepping_; // this step's agents, in slot order
   std::vector<Vec3> pushes_;
+  struct Near {
+    float x, z, y, halfHeight, range2;
+  };
+  std::vector<Near> near_;
 };
