@@ -45,6 +45,7 @@ void World::Register(Component* c) {
   c->OnCreate();
   RefreshEnabled(c);
   startQueue_.push_back(c);
+  startsDue_ = true;
 }
 
 void World::CreateQueued() {
@@ -57,6 +58,7 @@ void World::CreateQueued() {
     c->OnCreate();
     RefreshEnabled(c);
     startQueue_.push_back(c);
+    startsDue_ = true;
   }
 }
 
@@ -66,6 +68,7 @@ void World::RefreshEnabled(Component* c) {
                     c->node_->ActiveInHierarchy();
   if (want == c->enabledInWorld_) return;
   c->enabledInWorld_ = want;
+  if (want) startsDue_ = true;  // a waiting component may start now
   if (want)
     c->OnEnable();
   else
@@ -190,7 +193,9 @@ void World::RunCalls() {
 
 // ---- the frame ----
 void World::RunStarts() {
-  if (startQueue_.empty()) return;
+  // Components wait here until active and enabled; until one is enabled or added, none can start.
+  if (startQueue_.empty() || !startsDue_) return;
+  startsDue_ = false;
   std::vector<Component*> waiting;
   auto queue = std::move(startQueue_);
   startQueue_.clear();

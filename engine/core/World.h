@@ -85,6 +85,7 @@ class World {
   std::vector<Component*> components_;   // creation order, all live components
   HookList fixedHooks_, updateHooks_, lookAtHooks_;
   std::vector<Component*> startQueue_;
+  bool startsDue_ = false;  // a component was queued or enabled since the last start pass
   std::vector<Component*> createQueue_;  // built but not yet created
   std::vector<Node*> destroyNodes_;
   std::vector<Component*> destroyComponents_;

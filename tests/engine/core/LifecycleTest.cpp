@@ -173,6 +173,50 @@ TEST_F(LifecycleTest, PerFrameHooksRunInCreationOrderWhileComponentsComeAndGoMid
                            "f:look"}));
 }
 
+TEST_F(LifecycleTest, AComponentStartsOnTheFirstFrameItIsActiveAndEnabledHoweverItGetsThere) {
+  // Each way a waiting component becomes active and enabled: its own flag, its node, an
+  // ancestor, a new active parent; it starts on the next frame, before its first update.
+  struct Case {
+    const char* what;
+    std::function<void(Node* parent, Node* node, Component* c)> hold, release;
+  };
+  const Case cases[] = {
+      {"its own flag", [](Node*, Node*, Component* c) { c->SetEnabled(false); },
+       [](Node*, Node*, Component* c) { c->SetEnabled(true); }},
+      {"its node", [](Node*, Node* n, Component*) { n->SetActive(false); },
+       [](Node*, Node* n, Component*) { n->SetActive(true); }},
+      {"an ancestor", [](Node* p, Node*, Component*) { p->SetActive(false); },
+       [](Node* p, Node*, Component*) { p->SetActive(true); }},
+      {"a new active parent",
+       [](Node* p, Node* n, Component*) {
+         p->SetActive(false);
+         n->SetParent(p, false);
+       },
+       [](Node*, Node* n, Component*) { n->SetParent(nullptr, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    trace.clear();
+    Node* parent = Node::Create("parent");
+    Node* node = Node::Create("node");
+    node->SetParent(parent, false);
+    Frames(1);
+    auto* probe = node->AddComponent<Probe>("late");
+    c.hold(parent, node, probe);
+    Frames(3);
+    EXPECT_EQ(IndexOf("late:start"), -1) << "waits while inactive";
+    EXPECT_FALSE(probe->HasStarted());
+    c.release(parent, node, probe);
+    Frames(1);
+    EXPECT_TRUE(probe->HasStarted());
+    EXPECT_NE(IndexOf("late:start"), -1);
+    EXPECT_LT(IndexOf("late:start"), IndexOf("late:update"));
+    Node::Destroy(parent);
+    Node::Destroy(node);
+    Frames(1);
+  }
+}
+
 TEST_F(LifecycleTest, InactiveNodesAreNotUpdatedAndActivationRunsEnableHooks) {
   Node* n = nullptr;
   Counter* c = nullptr;
