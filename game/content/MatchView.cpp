@@ -55,6 +55,7 @@ float Hash(unsigned x) {
 MatchView::MatchView() {
   ground_ = Renderer::Upload(pitchmesh::Ground());
   markings_ = Renderer::Upload(pitchmesh::Markings());
+  markingLines_ = Renderer::Upload(pitchmesh::MarkingCentreLines(0.45f));
   goals_ = Renderer::Upload(pitchmesh::GoalFrames());
   nets_ = Renderer::Upload(pitchmesh::Nets());
   boards_ = Renderer::Upload(pitchmesh::Boards());
@@ -73,7 +74,7 @@ MatchView::MatchView() {
 }
 
 MatchView::~MatchView() {
-  for (Mesh* m : {&ground_, &markings_, &goals_, &nets_, &boards_, &stands_, &crowdRows_, &crowdHalfRows_, &box_, &torso_, &sleeve_, &shorts_, &ball_, &ring_, &ballRing_})
+  for (Mesh* m : {&ground_, &markings_, &markingLines_, &goals_, &nets_, &boards_, &stands_, &crowdRows_, &crowdHalfRows_, &box_, &torso_, &sleeve_, &shorts_, &ball_, &ring_, &ballRing_})
     Renderer::Release(*m);
 }
 
@@ -252,6 +253,10 @@ void MatchView::Render() {
   groundFlags.ground = true;
   Renderer::Draw(markings_, identity, groundFlags);
   Renderer::Draw(ground_, identity, groundFlags);
+  // The highest quality smooths edges after drawing rather than with samples a pixel, so
+  // far markings thinner than a pixel would break up: a faint line keeps them whole.
+  if (Renderer::QualitySettings(Renderer::ActiveQuality()).edgeFilter)
+    Renderer::Draw(markingLines_, identity, {false, false, true, true});
 
   const auto* cm = dynamic_cast<const ControlManager*>(controls_.Get());
   if (Node* ind = indicator_.Get(); ind && ind->ActiveInHierarchy() && cm && cm->currPlayer) {

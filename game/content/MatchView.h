@@ -53,7 +53,7 @@ class MatchView final : public System {
   void DrawEffects();
   void DrawKit(const footballer::KitParts& parts, const Texture* texture);
 
-  Mesh ground_, markings_, goals_, nets_, boards_, stands_, box_, torso_, sleeve_, shorts_, ball_, ring_, ballRing_;
+  Mesh ground_, markings_, markingLines_, goals_, nets_, boards_, stands_, box_, torso_, sleeve_, shorts_, ball_, ring_, ballRing_;
   footballer::KitParts kits_[2];
   Mesh crowdRows_, crowdHalfRows_;
   std::vector<Instance> scratch_;

@@ -26,10 +26,6 @@ std::vector<Vec2> Arc(Vec2 c, float r, float from, float to, int segments) {
   return p;
 }
 
-void Rect(MeshData& m, float x0, float z0, float x1, float z1) {
-  m.AddBand({{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}, {x0, z0}}, kLineWidth, kLineY, kWhite);
-}
-
 void Disc(MeshData& m, Vec2 c, float r, float y, const Vec4& color) {
   constexpr int n = 16;
   for (int i = 0; i < n; ++i) {
@@ -71,30 +67,57 @@ MeshData Ground() {
   return m;
 }
 
-MeshData Markings() {
-  MeshData m;
-  Rect(m, -kHalfWidth, -kHalfLength, kHalfWidth, kHalfLength);
-  m.AddBand({{-kHalfWidth, 0}, {kHalfWidth, 0}}, kLineWidth, kLineY, kWhite);
-  m.AddBand(Arc({0, 0}, 20.0f, 0, 2 * kPi, 72), kLineWidth, kLineY, kWhite);
-  Disc(m, {0, 0}, 0.7f, kLineY, kWhite);
+namespace {
+// Every marking: `band(points, width)` for each line along (x, z) points, `spot(centre,
+// radius)` for each spot.
+template <typename Band, typename Spot>
+void EachMarking(Band band, Spot spot) {
+  auto rect = [&](float x0, float z0, float x1, float z1) { band({{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}, {x0, z0}}, kLineWidth); };
+  rect(-kHalfWidth, -kHalfLength, kHalfWidth, kHalfLength);
+  band({{-kHalfWidth, 0}, {kHalfWidth, 0}}, kLineWidth);
+  band(Arc({0, 0}, 20.0f, 0, 2 * kPi, 72), kLineWidth);
+  spot(Vec2(0, 0), 0.7f);
   for (float s : {1.0f, -1.0f}) {
     const float line = s * kHalfLength;
     // Penalty area 88 x 36, goal area 40 x 12, spot 24 out, the arc outside the area.
-    Rect(m, -44.0f, line - s * 36.0f, 44.0f, line);
-    Rect(m, -20.0f, line - s * 12.0f, 20.0f, line);
-    const Vec2 spot{0.0f, line - s * 24.0f};
-    Disc(m, spot, 0.6f, kLineY, kWhite);
+    rect(-44.0f, line - s * 36.0f, 44.0f, line);
+    rect(-20.0f, line - s * 12.0f, 20.0f, line);
+    const Vec2 penaltySpot{0.0f, line - s * 24.0f};
+    spot(penaltySpot, 0.6f);
     const float half = std::acos(12.0f / 20.0f);  // where the arc meets the area's edge
     const float towardCentre = s > 0 ? -kPi / 2 : kPi / 2;
-    m.AddBand(Arc(spot, 20.0f, towardCentre - half, towardCentre + half, 24), kLineWidth, kLineY, kWhite);
+    band(Arc(penaltySpot, 20.0f, towardCentre - half, towardCentre + half, 24), kLineWidth);
     for (float sx : {1.0f, -1.0f}) {
       const Vec2 corner{sx * kHalfWidth, line};
       // From the goal line's direction round a quarter turn to the touchline's, inside the pitch.
       const float a0 = sx > 0 ? kPi : 0.0f;
       const float a1 = a0 + (sx * s > 0 ? kPi / 2 : -kPi / 2);
-      m.AddBand(Arc(corner, 2.0f, a0, a1, 8), kLineWidth * 0.8f, kLineY, kWhite);
+      band(Arc(corner, 2.0f, a0, a1, 8), kLineWidth * 0.8f);
     }
   }
+}
+}  // namespace
+
+MeshData Markings() {
+  MeshData m;
+  EachMarking([&](const std::vector<Vec2>& points, float width) { m.AddBand(points, width, kLineY, kWhite); },
+              [&](Vec2 c, float r) { Disc(m, c, r, kLineY, kWhite); });
+  return m;
+}
+
+MeshData MarkingCentreLines(float alpha) {
+  MeshData m;
+  m.lines = true;
+  const Vec4 c{1.0f, 1.0f, 1.0f, alpha};
+  // A little over the bands: far off, a line at their own height loses the depth test to
+  // the grass; near, the lift stays inside a band's width on screen.
+  const float y = kLineY + 0.1f;
+  EachMarking(
+      [&](const std::vector<Vec2>& points, float) {
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+          m.AddLine({points[i].x, y, points[i].y}, {points[i + 1].x, y, points[i + 1].y}, c);
+      },
+      [](Vec2, float) {});
   return m;
 }
 

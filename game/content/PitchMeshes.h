@@ -12,6 +12,9 @@ namespace pitchmesh {
 MeshData Ground();
 // Every line of the pitch as flat white bands just above the grass.
 MeshData Markings();
+// The markings' centre lines (not the spots) as one-pixel lines, white at `alpha`: far off
+// a marking is thinner than a pixel and its band breaks up on screen; its line does not.
+MeshData MarkingCentreLines(float alpha);
 // Both goal frames (posts, crossbar, back frame), white.
 MeshData GoalFrames();
 // Both nets as a line grid.

@@ -1,6 +1,9 @@
 // The markings are where a real pitch has them, at this pitch's size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "game/content/FootballerMesh.h"
 #include "game/content/PitchMeshes.h"
 #include "game/match/Camera_Script.h"
@@ -51,6 +54,28 @@ TEST(PitchMeshes, MarkingsLieWhereARealPitchHasThem) {
       {"beyond the touchline", 76.0f, 0.0f, false},
   };
   for (const Spot& s : spots) EXPECT_EQ(Covers(lines, s.x, s.z), s.marked) << s.what;
+
+  // The one-pixel centre lines run along the middle of the same markings, all of them.
+  const MeshData centres = pitchmesh::MarkingCentreLines(0.5f);
+  ASSERT_TRUE(centres.lines);
+  ASSERT_GT(centres.indices.size(), 200u);
+  for (size_t i = 0; i + 1 < centres.indices.size(); i += 2) {
+    const Vec3 a = centres.vertices[centres.indices[i]].position, b = centres.vertices[centres.indices[i + 1]].position;
+    const Vec3 mid = (a + b) * 0.5f;
+    ASSERT_TRUE(Covers(lines, mid.x, mid.z)) << "a centre line off the markings at " << mid.x << ", " << mid.z;
+    EXPECT_FLOAT_EQ(centres.vertices[centres.indices[i]].color.a, 0.5f);
+  }
+  for (const Spot& s : spots)
+    if (s.marked && std::string(s.what).find("spot") == std::string::npos) {
+      bool near = false;
+      for (size_t i = 0; i + 1 < centres.indices.size() && !near; i += 2) {
+        const Vec3 a = centres.vertices[centres.indices[i]].position, b = centres.vertices[centres.indices[i + 1]].position;
+        const Vec2 d(b.x - a.x, b.z - a.z), p(s.x - a.x, s.z - a.z);
+        const float t = std::clamp(glm::dot(p, d) / std::max(glm::dot(d, d), 1e-6f), 0.0f, 1.0f);
+        near = glm::length(p - d * t) < 0.6f;
+      }
+      EXPECT_TRUE(near) << s.what << " has no centre line";
+    }
 }
 
 TEST(PitchMeshes, FacesLookTheWayTheirNormalsSay) {
