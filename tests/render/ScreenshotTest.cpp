@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -68,11 +69,18 @@ class ScreenshotTest : public ::testing::Test {
     std::ifstream out(dir_.File("out.txt"));
     return std::string((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
   }
-  Picture Shoot(double at, int quality, const std::string& when = "") {
+  Picture Shoot(double at, int quality, const std::string& when = "") { return ShootSeeds(at, quality, when, {7}); }
+  // The first of the seeds whose match brings the moment (a match may have no near-side
+  // corner, say, once the play changes).
+  Picture ShootSeeds(double at, int quality, const std::string& when, std::initializer_list<int> seeds) {
     const std::string file =
         dir_.File("frame_" + std::to_string(at) + "_" + std::to_string(quality) + when + ".png");
-    const int rc = Run("--seed 7 --team-a 0 --team-b 1 --quality " + std::to_string(quality) + " --screenshot " +
-                       Quote(file) + (when.empty() ? " --at " + std::to_string(at) : " --when " + when));
+    int rc = -1;
+    for (int seed : seeds) {
+      rc = Run("--seed " + std::to_string(seed) + " --team-a 0 --team-b 1 --quality " + std::to_string(quality) +
+               " --screenshot " + Quote(file) + (when.empty() ? " --at " + std::to_string(at) : " --when " + when));
+      if (rc != 3) break;  // 3: the moment never came in that match
+    }
     EXPECT_EQ(rc, 0) << "the game failed to take the screenshot";
     Picture p;
     int channels = 0;
@@ -176,7 +184,7 @@ TEST_F(ScreenshotTest, TheNearSideShowsItsStandNotAWall) {
   // in many colours, where a wall once filled the frame with grey.
   for (const char* when : {"throwin-near", "corner-near"}) {
     SCOPED_TRACE(when);
-    const Picture p = Shoot(0, 1, when);
+    const Picture p = ShootSeeds(0, 1, when, {7, 1, 2, 3});
     ASSERT_FALSE(p.rgb.empty());
     const double x0 = 0.02, y0 = 0.7, x1 = 0.6, y1 = 0.88;
     const double coloured = Share(p, x0, y0, x1, y1, Saturated);
@@ -189,7 +197,6 @@ TEST_F(ScreenshotTest, TheNearSideShowsItsStandNotAWall) {
         distinct += count[static_cast<size_t>((c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4))]++ == 0;
       }
     const double commonest = static_cast<double>(*std::max_element(count.begin(), count.end())) / total;
-    if (std::getenv("H12C")) std::printf("%s %.3f %d %.3f\n", when, coloured, distinct, commonest);
     EXPECT_GT(coloured, 0.03);
     EXPECT_GT(distinct, 100);
     EXPECT_LT(commonest, 0.4) << "no one colour fills it";
@@ -245,8 +252,8 @@ TEST_F(ScreenshotTest, AReportOrPictureThatCannotBeWrittenFailsWithAMessage) {
 }
 
 TEST_F(ScreenshotTest, AMomentThatNeverComesFailsWithoutAPicture) {
-  // 200 frames are four seconds: the opening tour, no throw-in, half time or result yet.
-  for (const char* when : {"throwin", "halftime", "result"}) {
+  // 200 frames are four seconds: the opening tour, no throw-in, corner, half time or result yet.
+  for (const char* when : {"throwin", "corner-near", "halftime", "result"}) {
     SCOPED_TRACE(when);
     const std::string file = dir_.File(std::string("never_") + when + ".png");
     EXPECT_EQ(Run("--seed 7 --frames 200 --screenshot " + Quote(file) + " --when " + when), 3);
