@@ -245,10 +245,16 @@ MeshData Stands() {
       across(-(kBoardX + out), nearEdge, low, low + 0.5f, zSeat, 0.7f, seat);
     }
   }
-  // Around the pitch: a grass apron out to the stands, so no view looks into a pit.
-  m.AddBox({0, -0.1f, 0}, {2 * (kBoardX + kGap + 1), 0.1f, 2 * (kBoardZ + kGap + 1)}, {0.17f, 0.40f, 0.19f, 1});
-  // And a concourse beyond the stands, so the ground never ends in the dark.
-  m.AddBox({0, -0.3f, 0}, {2 * (kBoardX + 140), 0.2f, 2 * (kBoardZ + 140)}, {0.42f, 0.43f, 0.46f, 1});
+  // Around the pitch: a grass apron out to the stands, so no view looks into a pit. Only
+  // the ring beyond the boards (under the pitch the grass hides it, and software GL would
+  // still fill every pixel of it there), its top a little over the ground's concourse so
+  // the two never fight. The concourse beyond the stands is the ground's.
+  const Vec4 apron{0.17f, 0.40f, 0.19f, 1};
+  const float ax = kBoardX + kGap + 1, az = kBoardZ + kGap + 1;
+  for (float s : {1.0f, -1.0f}) {
+    m.AddBox({s * (kBoardX + ax) / 2, -0.08f, 0}, {ax - kBoardX, 0.1f, 2 * az}, apron);
+    m.AddBox({0, -0.08f, s * (kBoardZ + az) / 2}, {2 * kBoardX, 0.1f, az - kBoardZ}, apron);
+  }
   // The dug-outs on the near side, either side of the halfway line: a bench under a
   // roof with a back and two ends.
   const Vec4 shell{0.12f, 0.20f, 0.45f, 1}, bench{0.85f, 0.85f, 0.88f, 1}, roof{0.75f, 0.80f, 0.88f, 1};
