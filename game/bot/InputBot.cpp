@@ -10,6 +10,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/bot/TapePlayer.h"
 #include "game/match/ControlManager.h"
+#include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
 #include "game/model/MatchLayout.h"
 #include "game/services/ServiceScreens.h"
@@ -24,6 +25,10 @@ constexpr float kShootFacing = 80.0f;
 // sideways (keeping the run going forward) rather than back.
 constexpr float kDodgeAway = 2.5f, kDodgeSideways = 1.5f;
 constexpr float kChaseFrom = 22.0f;
+// After our kick-off pass: for this long the receiver passes on to a teammate ahead as soon
+// as an opponent comes this close, instead of running into the striker who closes him down.
+constexpr double kKickOffLookUpSeconds = 3.0;
+constexpr float kKickOffPressure = 35.0f;
 
 Vec3 Flat(Vec3 v) {
   v.y = 0.0f;
@@ -153,6 +158,12 @@ void InputBot::OnUpdate() {
     cinemaSince_ = -1.0;
   }
 
+  if (cm_->firstpass && !kickOffTaken_) {
+    const GameBasicInfo* hub = GameBasicInfo::Instance();
+    if (hub && hub->whoseTurn == match::kTeamA) ownKickOffUntil_ = now + kKickOffLookUpSeconds;
+  }
+  kickOffTaken_ = cm_->firstpass;
+
   Node* me = Current();
   if (!me) {
     bot_actions::ClearStick(stick_);
@@ -228,6 +239,7 @@ void InputBot::Think(Node* me) {
       return;
     }
     Node* pressure = OpponentNear(mePos + me->Forward() * 4.0f, 11.0f);
+    if (!pressure && now < ownKickOffUntil_) pressure = OpponentNear(mePos, kKickOffPressure);
     Node* mate = MateAhead(me, 45.0f);
     if (passV && mate && (pressure || random_.Value() < 0.006f)) {
       Tap(cm_->passbutton_obj, random_.Range(0.15f, 0.45f));

@@ -57,6 +57,9 @@ class InputBot : public Component {
   double panelSince_ = -1.0;
   double restartSince_ = -1.0;
   double nextLook_ = 0.0;
+  // Just after our kick-off pass the receiver looks up for a closing opponent, as a person does.
+  bool kickOffTaken_ = false;
+  double ownKickOffUntil_ = 0.0;
   bool sprintHeld_ = false;
   bool chaseHeld_ = false;
   int presses_ = 0;
