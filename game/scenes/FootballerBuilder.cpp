@@ -56,12 +56,12 @@ void AddAnimators(const FootballerNodes& f, bool keeper) {
   f.model->AddComponent<PlayerLookAt>();
 }
 
-void AddPickup(const FootballerNodes& f) {
+void AddPickup(const FootballerNodes& f, bool keeper) {
   auto* zone = f.pickup->AddComponent<SphereCollider>();
   zone->isTrigger = true;
-  // The keeper's reach is an outfield footballer's: a longer one saved nearly every shot
-  // and a match had hardly more than one goal.
-  zone->radius = 2.2f;
+  // The keeper's reach is a little short of an outfield footballer's: a longer one saved
+  // nearly every shot and a match had hardly more than one goal.
+  zone->radius = keeper ? kKeeperPickupRadius : kPickupRadius;
   zone->center = {0.0f, 1.0f, 1.8f};
   f.pickup->AddComponent<PlayerChildScript>();
 }
@@ -118,7 +118,7 @@ void ScaleToDifficulty(PlayerScript* p, NavAgent* agent) {
 PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int side) {
   const FootballerNodes f = BuildFootballerNodes(s, FootballerName(team, id), at, side);
   AddAnimators(f, id == match::kGoalkeeperId);
-  AddPickup(f);
+  AddPickup(f, id == match::kGoalkeeperId);
   AddBody(f);
   NavAgent* agent = AddAgent(f);
   PlayerScript* p = AddScripts(f, team, id);

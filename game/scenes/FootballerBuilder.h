@@ -22,6 +22,11 @@ struct FootballerNodes {
   Node* aim = nullptr;     // "DefaultLookTarget", straight ahead
 };
 
+// How far a footballer's pickup trigger reaches; the keeper's a little less, or he
+// held nearly every shot.
+inline constexpr float kPickupRadius = 2.2f;
+inline constexpr float kKeeperPickupRadius = 2.0f;
+
 // The objects alone, named and placed as in the match, with no components.
 FootballerNodes BuildFootballerNodes(Scene& s, const std::string& name, const Vec3& at, int side);
 // "TeamA_<id>" or "TeamB_<id>", as the match names footballers.

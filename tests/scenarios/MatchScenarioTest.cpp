@@ -29,6 +29,7 @@
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/FootballerBuilder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MatchAudio.h"
 #include "game/scenes/MatchFeedback.h"
@@ -480,6 +481,34 @@ TEST_F(Match, TheDifficultyScalesTheComputersFootballersOnly) {
   EXPECT_EQ(difficulty::Parse("Hard"), difficulty::Hard);
   EXPECT_EQ(difficulty::Parse("brutal"), std::nullopt);
   Prefs::DeleteKey(difficulty::kPrefKey);
+}
+
+// The kick-off receiver takes the pass with room for a person to react: no opponent near
+// his spot. And the keepers reach a little less far than the outfield footballers.
+TEST_F(Match, TheKickOffReceiverStandsClearOfTheOpponentsAndKeepersReachLess) {
+  Start();
+  ASSERT_TRUE(Until([this] { return cm->passbutton_obj->ActiveInHierarchy(); }, 60.0)) << "no kick-off";
+  auto flat = [](Vec3 v) { return glm::length(Vec3(v.x, 0.0f, v.z)); };
+  const Node* receiver = nullptr;
+  for (int i = 0; i < 11; ++i) {
+    const Node* n = Node::Find("TeamA_" + std::to_string(i));
+    if (!receiver || flat(n->Position() - layout::kReceiveFirstTouch) <
+                         flat(receiver->Position() - layout::kReceiveFirstTouch))
+      receiver = n;
+  }
+  ASSERT_NE(receiver, nullptr);
+  EXPECT_LT(flat(receiver->Position() - layout::kReceiveFirstTouch), 3.0f) << receiver->name << " is not on the spot";
+  for (int i = 0; i < 11; ++i) {
+    const Node* n = Node::Find("TeamB_" + std::to_string(i));
+    EXPECT_GT(flat(n->Position() - receiver->Position()), 20.0f) << n->name << " stands by the receiver";
+  }
+  for (const char* team : {"TeamA_", "TeamB_"})
+    for (int i = 0; i < 11; ++i) {
+      Node* n = Node::Find(team + std::to_string(i));
+      const auto* zone = n->FindChild("Pickup")->GetComponent<SphereCollider>();
+      EXPECT_EQ(zone->radius, i == match::kGoalkeeperId ? scenes::kKeeperPickupRadius : scenes::kPickupRadius) << n->name;
+    }
+  EXPECT_LT(scenes::kKeeperPickupRadius, scenes::kPickupRadius);
 }
 
 // ---- whole matches ----
