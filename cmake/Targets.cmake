@@ -8,6 +8,25 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(elevens_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
 endif()
+# Release builds optimise across files at link time: each frame calls many small functions
+# that live in other files (node poses, math helpers, component checks). One partition keeps
+# the link to one process; x86-64 has no fused multiply-add to contract into, so results are
+# bit for bit those of a build without it.
+option(ELEVENS_LTO "Link-time optimisation in release builds" ON)
+if(ELEVENS_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT ELEVENS_SANITIZE)
+  include(CheckIPOSupported)
+  check_ipo_supported(RESULT elevens_ipo OUTPUT elevens_ipo_why LANGUAGES C CXX)
+  if(elevens_ipo)
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+    target_link_options(elevens_options INTERFACE -flto-partition=one)
+  else()
+    message(STATUS "No link-time optimisation: ${elevens_ipo_why}")
+  endif()
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 also sees impossible sizes in std::string copies once it inlines across files.
+  target_link_options(elevens_options INTERFACE "$<$<CONFIG:Release>:-Wno-stringop-overflow;-Wno-stringop-overread>")
+endif()
 if(ELEVENS_SANITIZE)
   target_compile_options(elevens_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(elevens_options INTERFACE -fsanitize=address,undefined)

@@ -1,5 +1,7 @@
 #include "engine/core/Node.h"
 
+#include <cstring>
+
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -128,28 +130,34 @@ void Node::UpdateWorld() const {
   worldDirty_ = false;
 }
 
+// A pose set to exactly what it was (to the bit: -0 and +0 differ) leaves the cached world
+// pose right, so the node and its subtree stay clean: standing footballers and settled
+// markers are set every step.
+template <class T>
+bool Node::Keep(T& field, const T& value) {
+  if (std::memcmp(&field, &value, sizeof(T)) == 0) return true;
+  field = value;
+  return false;
+}
+
 void Node::SetLocalPosition(const Vec3& p) {
-  localPosition_ = p;
-  MarkDirty();
+  if (!Keep(localPosition_, p)) MarkDirty();
 }
 void Node::SetLocalRotation(const Quat& q) {
-  localRotation_ = glm::normalize(q);
-  MarkDirty();
+  if (!Keep(localRotation_, glm::normalize(q))) MarkDirty();
 }
 void Node::SetLocalScale(const Vec3& s) {
-  localScale_ = s;
-  MarkDirty();
+  if (!Keep(localScale_, s)) MarkDirty();
 }
 
 
 void Node::SetPosition(const Vec3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  MarkDirty();
+  if (!Keep(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p)) MarkDirty();
 }
 
 void Node::SetRotation(const Quat& q) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : glm::normalize(q);
-  MarkDirty();
+  if (!Keep(localRotation_, parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : glm::normalize(q)))
+    MarkDirty();
 }
 
 void Node::SetPose(const Vec3& p, const Quat& q) {

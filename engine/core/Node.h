@@ -142,6 +142,9 @@ class Node final : public Object {
   explicit Node(std::string n);
   void Attach(std::unique_ptr<Component> c);
   void MarkDirty() const;
+  // Stores value in field unless it holds those very bits already; true when it did.
+  template <class T>
+  static bool Keep(T& field, const T& value);
   void UpdateWorld() const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

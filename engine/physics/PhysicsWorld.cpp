@@ -65,6 +65,17 @@ class SweepAndPrune final : public btAxisSweep3 {
     return p;
   }
 
+  // A mover whose box is unchanged (turning in place, or still but awake) has nothing to
+  // re-sort: Bullet would only quantize the same bounds again.
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    const auto same = [](const btVector3& a, const btVector3& b) {
+      return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+    };
+    if (same(proxy->m_aabbMin, aabbMin) && same(proxy->m_aabbMax, aabbMax)) return;
+    btAxisSweep3::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  }
+
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& cb,
                const btVector3& aabbMin, const btVector3& aabbMax) override {
     // A hair of slack so rounding in the boxes never drops a grazing hit.

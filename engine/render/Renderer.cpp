@@ -716,9 +716,19 @@ Mat4 ViewFromPose(const Vec3& position, const Quat& rotation) {
   return glm::inverse(world);
 }
 
-bool Renderer::Init() {
-  State& s = S();
-  if (s.ready) return true;
+namespace {
+void ReleasePrograms(State& s) {
+  for (auto& set : s.litPrograms)
+    for (Shader& l : set) l.Release();
+  for (Shader& g : s.groundShadow) g.Release();
+  s.depth.Release();
+  s.sky.Release();
+  s.edge.Release();
+}
+
+// The programs, or none: a half-made set would be deleted at exit, after the window's
+// context is gone.
+bool LoadPrograms(State& s) {
   for (int taps = 0; taps <= 2; ++taps)
     for (int kind = 0; kind < 3; ++kind) {
       const std::string defines = "#define TAPS " + std::to_string(taps) + "\n#define KIND " + std::to_string(kind) + "\n";
@@ -731,9 +741,18 @@ bool Renderer::Init() {
                                        defines + kGroundShadowFS + kShadowLookup + kGroundShadowMain))
       return false;
   }
-  if (!s.depth.Load("depth", kDepthVS, kDepthFS) || !s.sky.Load("sky", kSkyVS, kSkyFS) ||
-      !s.edge.Load("edge filter", kEdgeVS, kEdgeFS))
+  return s.depth.Load("depth", kDepthVS, kDepthFS) && s.sky.Load("sky", kSkyVS, kSkyFS) &&
+         s.edge.Load("edge filter", kEdgeVS, kEdgeFS);
+}
+}  // namespace
+
+bool Renderer::Init() {
+  State& s = S();
+  if (s.ready) return true;
+  if (!LoadPrograms(s)) {
+    ReleasePrograms(s);
     return false;
+  }
   s.edge.Use();
   s.edge.Set("uScene", 0);
   glGenBuffers(1, &s.instanceVbo);
@@ -775,15 +794,10 @@ void Renderer::Shutdown() {
   if (!s.ready) return;
   s.scene.Free();
   s.resolve.Free();
-  for (auto& set : s.litPrograms)
-    for (Shader& l : set) l.Release();
-  for (Shader& g : s.groundShadow) g.Release();
+  ReleasePrograms(s);
   glDeleteBuffers(1, &s.footprintVbo);
   glDeleteVertexArrays(1, &s.footprintVao);
   s.footprintVbo = s.footprintVao = 0;
-  s.depth.Release();
-  s.sky.Release();
-  s.edge.Release();
   if (s.shadowTex) glDeleteTextures(1, &s.shadowTex);
   if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
   for (auto& [t, u] : s.textures)

@@ -30,7 +30,11 @@ void PlayerFollowFootball::OnDestroy() {
 
 float PlayerFollowFootball::ReturnfootballrefinedPos() {
   if (!footBall) return 0.0f;
-  const FootBallScript* ball = footBall->GetComponent<FootBallScript>();
+  if (footBall != ballScriptOf_ || !ballScript_) {
+    ballScript_ = footBall->GetComponent<FootBallScript>();
+    ballScriptOf_ = footBall;
+  }
+  const FootBallScript* ball = ballScript_;
   if (ball && ball->corOrGoal == 1) return offsetX * 70.0f / 100.0f;
   const Vec3 p = GetNode()->Position();
   const Vec3 b = footBall->Position();

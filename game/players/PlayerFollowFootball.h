@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+class FootBallScript;
+
 class PlayerFollowFootball : public Component {
  public:
   PlayerFollowFootball();
@@ -42,4 +44,7 @@ class PlayerFollowFootball : public Component {
   float clampXmax = 72.0f;
   Vec3 firstPos{0.0f};
   bool started_ = false;
+  // The ball's script, looked up once for the node it belongs to.
+  const Node* ballScriptOf_ = nullptr;
+  const FootBallScript* ballScript_ = nullptr;
 };

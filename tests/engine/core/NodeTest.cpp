@@ -1,4 +1,7 @@
 // Scene-graph poses: handedness, re-parenting that keeps the world pose, LookAt.
+#include <cmath>
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "tests/support/TestSupport.h"
@@ -37,6 +40,43 @@ TEST_F(NodeTest, ChildFollowsParentAndSetParentKeepsWorldPose) {
   holder->SetPosition({50, 0, 50});
   ExpectNear(ball->Position(), {2, 1, 0});
   ExpectNear(holder->InverseTransformPoint(holder->TransformPoint({1, 2, 3})), {1, 2, 3});
+}
+
+TEST_F(NodeTest, SettingTheSamePoseKeepsWorldPosesRightAndAZeroOfTheOtherSignIsStored) {
+  Node* root = Node::Create("root");
+  Node* mid = Node::Create("mid", root);
+  Node* leaf = Node::Create("leaf", mid);
+  mid->SetLocalPosition({0, 0, 2});
+  leaf->SetLocalPosition({1, 0, 0});
+  struct Case {
+    const char* setter;
+    std::function<void()> setSame;
+  };
+  const Case cases[] = {
+      {"SetLocalPosition", [&] { mid->SetLocalPosition(mid->LocalPosition()); }},
+      {"SetLocalRotation", [&] { mid->SetLocalRotation(mid->LocalRotation()); }},
+      {"SetLocalScale", [&] { mid->SetLocalScale(mid->LocalScale()); }},
+      {"SetPosition", [&] { mid->SetPosition(mid->Position()); }},
+      {"SetRotation", [&] { mid->SetRotation(mid->Rotation()); }},
+  };
+  float yaw = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setter);
+    ExpectNear(leaf->Position(), root->Position() + root->Rotation() * Vec3(1, 0, 2));  // caches the world poses
+    c.setSame();
+    // The parent moves afterwards: the subtree must follow it.
+    yaw += 90.0f;
+    root->SetEulerAngles({0, yaw, 0});
+    root->SetPosition({yaw, 1, -yaw});
+    ExpectNear(leaf->Position(), Vec3(yaw, 1, -yaw) + glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0)) * Vec3(1, 0, 2));
+  }
+  mid->SetLocalPosition({0.0f, 0, 2});
+  mid->SetLocalPosition({-0.0f, 0, 2});
+  EXPECT_TRUE(std::signbit(mid->LocalPosition().x));
+  root->SetPose({0, 0, 0}, Quat(1, 0, 0, 0));
+  mid->SetLocalScale({-0.0f, 1, 1});
+  EXPECT_TRUE(std::signbit(mid->LocalScale().x));
+  ExpectNear(leaf->Position(), {0, 0, 2});  // the leaf's x collapses with the scale
 }
 
 TEST_F(NodeTest, LookAtPointsForwardAtTheTargetAndIgnoresItsOwnPosition) {
