@@ -173,7 +173,8 @@ TEST_F(Freeze, ComputerTakesTheThrowInAfterAnUntouchedOrDoubleExit) {
 TEST_F(Freeze, PressChargingAtAnExitIsDropped) {
   Start(match::kTeamA);
   ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
-  ASSERT_TRUE(Until([&] { return Holder() && Holder()->Team == match::kTeamB; }, 120.0)) << "team 2 never had it";
+  // An outfield footballer of team 2 with the ball in open play (not a keeper's catch or a restart).
+  ASSERT_TRUE(Until([&] { return Holder() && Holder()->Team == match::kTeamB && Holder()->playeID != match::kGoalkeeperId && !ball->active; }, 120.0)) << "team 2 never had it";
   PlayerScript* shooter = Holder();
   shooter->Preparekick();
   // Over team 2's own goal line, wide of the goal: a corner for team 1.
