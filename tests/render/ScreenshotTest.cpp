@@ -158,7 +158,8 @@ bool LitGrass(const unsigned char* p) { return Grass(p) && p[1] > 120; }
 bool ClockInk(const unsigned char* p) { return p[0] > 170 && p[1] > 150; }
 
 TEST_F(ScreenshotTest, ThrowInHalfTimeAndResultShowTheirScreens) {
-  const Picture open = Shoot(20.0, 1), throwIn = Shoot(0, 1, "throwin");
+  // Open play just after the kick-off: the camera on the middle, pitch right across the frame.
+  const Picture open = Shoot(12.0, 1), throwIn = Shoot(0, 1, "throwin");
   const Picture half = Shoot(0, 1, "halftime"), result = Shoot(0, 1, "result");
   ASSERT_FALSE(open.rgb.empty() || throwIn.rgb.empty() || half.rgb.empty() || result.rgb.empty());
   // The clock area at the top centre holds its digits during play.
@@ -166,6 +167,7 @@ TEST_F(ScreenshotTest, ThrowInHalfTimeAndResultShowTheirScreens) {
     EXPECT_GT(Share(*p, 0.46, 0.025, 0.54, 0.075, ClockInk), 0.05);
     EXPECT_GT(Share(*p, 0.3, 0.3, 0.7, 0.7, Grass), 0.2) << "the pitch fills the middle";
   }
+  EXPECT_GT(Share(open, 0.75, 0.3, 0.95, 0.55, LitGrass), 0.3) << "open play shows the pitch to the right";
   // The half-time panel and the result page cover the pitch with their dark backdrop.
   for (const Picture* p : {&half, &result}) {
     EXPECT_LT(Brightness(*p), 0.7 * Brightness(open));
