@@ -568,19 +568,23 @@ TEST(UnsavedResult, TheReportShowsWhatWasStoredAndTheFailureIsSaid) {
   Prefs::Close();
 }
 
+// What two plays of one match must agree on: all but the wall time and the saved counters,
+// which the earlier plays in the same folder move.
+std::string Comparable(MatchReport r) {
+  r.wallSeconds = 0;
+  r.countersBefore = r.countersAfter = {};
+  return r.ToJson();
+}
+
 TEST(Determinism, TheSameSeedPlaysTheSameMatch) {
   TempDir dir;
   Prefs::Open(dir.Path());
   MatchOptions o;
   o.seed = 9;
   o.maxFrames = 4000;
-  MatchReport a = PlayHeadlessMatch(o);
+  const std::string a = Comparable(PlayHeadlessMatch(o));
   Prefs::Open(dir.Path());
-  MatchReport b = PlayHeadlessMatch(o);
-  a.wallSeconds = b.wallSeconds = 0;
-  a.countersBefore = b.countersBefore;
-  a.countersAfter = b.countersAfter;
-  EXPECT_EQ(a.ToJson(), b.ToJson());
+  EXPECT_EQ(a, Comparable(PlayHeadlessMatch(o)));
   Prefs::Close();
 }
 
@@ -594,10 +598,7 @@ TEST(Determinism, TheBotsReactionTimeChangesItsPlayButNotItsRepeatability) {
     o.maxFrames = 4000;
     o.botReactionSeconds = reaction;
     Prefs::Open(dir.Path());
-    MatchReport r = PlayHeadlessMatch(o);
-    r.wallSeconds = 0;
-    r.countersBefore = r.countersAfter = {};
-    return r.ToJson();
+    return Comparable(PlayHeadlessMatch(o));
   };
   const std::string slow = play(0.3f);
   EXPECT_EQ(slow, play(0.3f));
@@ -616,18 +617,14 @@ TEST(Determinism, AMatchPlaysTheSameAfterAnotherInTheSameProcess) {
     o.seed = 31;
     o.maxFrames = 2500;
     Prefs::Open(dir.Path());
-    MatchReport alone = PlayHeadlessMatch(o);
+    const std::string alone = Comparable(PlayHeadlessMatch(o));
     MatchOptions first = o;
     first.seed = 57;
     first.maxFrames = before;
     Prefs::Open(dir.Path());
     PlayHeadlessMatch(first);
     Prefs::Open(dir.Path());
-    MatchReport after = PlayHeadlessMatch(o);
-    alone.wallSeconds = after.wallSeconds = 0;
-    alone.countersBefore = after.countersBefore;
-    alone.countersAfter = after.countersAfter;
-    EXPECT_EQ(alone.ToJson(), after.ToJson());
+    EXPECT_EQ(alone, Comparable(PlayHeadlessMatch(o)));
   }
   Prefs::Close();
 }
