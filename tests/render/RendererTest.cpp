@@ -11,6 +11,7 @@
 #include "engine/render/MeshData.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "tests/support/GlWindow.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -35,18 +36,7 @@ class RendererTest : public EngineTest {
     EngineTest::TearDown();
   }
   static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    WindowSettings ws;
-    ws.width = kW;
-    ws.height = kH;
-    ws.hidden = true;
-    ws.vsync = false;
-    if (!Window::Open(ws)) return;
-    if (!Renderer::Init()) {
-      Window::Close();
-      return;
-    }
-    opened_ = true;
+    opened_ = OpenHiddenGlWindow(kW, kH);
   }
   static void TearDownTestSuite() {
     if (!opened_) return;

@@ -35,6 +35,7 @@
 #include "game/services/GetPlayerProfile.h"
 #include "game/services/MultiplayerManager.h"
 #include "game/services/ServiceScreens.h"
+#include "tests/support/GlWindow.h"
 #include "tests/support/LoopbackHttp.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/TestSupport.h"
@@ -101,15 +102,7 @@ class ServiceScreensTest : public EngineTest {
   }
   // One hidden window for the whole suite.
   static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    WindowSettings ws;
-    ws.hidden = true;
-    ws.vsync = false;
-    if (!Window::Open(ws)) return;
-    if (!Renderer::Init()) {
-      Window::Close();
-      return;
-    }
+    if (!OpenHiddenGlWindow()) return;
     ui::InstallOnWindow();
     opened_ = true;
   }
