@@ -34,8 +34,17 @@ void MatchStats::Trace(const std::string& what) const {
   std::fprintf(stderr, "[%7.1f %5.0f] %s\n", Time::Now(), static_cast<double>(clock), what.c_str());
 }
 
+std::string MatchStats::BallAt() const {
+  if (!trace || !ball_) return "";
+  const Vec3 p = ball_->GetNode()->Position();
+  char at[64];
+  std::snprintf(at, sizeof at, " at (%.1f, %.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return at;
+}
+
 void MatchStats::OnBallOut(int tm, int status) {
-  Trace("ball out, status " + std::to_string(status) + ", last touch " + std::to_string(tm));
+  Trace("ball out, status " + std::to_string(status) + ", last touch " + std::to_string(tm) + BallAt());
   if (status == 1) {
     ++counts[tm == match::kTeamB ? match::kTeamA : match::kTeamB].throwIns;  // the other team throws
   } else if (status == 2 && ball_) {
@@ -48,7 +57,7 @@ void MatchStats::OnBallOut(int tm, int status) {
 }
 
 void MatchStats::OnStrike(int team, int kind) {
-  Trace("strike by team " + std::to_string(team) + ", kind " + std::to_string(kind));
+  Trace("strike by team " + std::to_string(team) + ", kind " + std::to_string(kind) + BallAt());
   if (team < 1 || team > 2) return;
   if (kind == FootBallScript::kStrikeShot)
     ++counts[team].shots;

@@ -48,6 +48,7 @@ class MatchStats : public Component {
   FootBallScript* ball_ = nullptr;
   std::vector<PlayerScript*> players_;
   int lastA_ = 0, lastB_ = 0;
+  std::string BallAt() const;  // " at (x, y, z)" of the ball, for the trace
   void Trace(const std::string& what) const;
   Node* lastParent_ = nullptr;
   bool lastActive_ = false;
