@@ -83,6 +83,8 @@ void MatchStats::OnUpdate() {
     }
   }
   const int minute = static_cast<int>(cm_->MatchTime / 60.0f);
+  if (lastA_ != hub_->TeamAGoalCount || lastB_ != hub_->TeamBGoalCount)
+    Trace("goal, " + std::to_string(hub_->TeamAGoalCount) + "-" + std::to_string(hub_->TeamBGoalCount) + BallAt());
   while (lastA_ < hub_->TeamAGoalCount) goals.push_back({minute, match::kTeamA}), ++lastA_;
   while (lastB_ < hub_->TeamBGoalCount) goals.push_back({minute, match::kTeamB}), ++lastB_;
   if (halfTimeA < 0 && cm_->halftime) {
