@@ -225,6 +225,7 @@ void PlayerInput::Reset() {
   navigation_ = false;
   pointers_.clear();
   held_.clear();
+  waiting_.clear();
   axisKeys_.clear();
   pad_ = Vec2(0.0f);
   bindings_.clear();
@@ -251,13 +252,27 @@ bool PlayerInput::HeldByKey(const Node* n) const {
 void PlayerInput::PollInput() {
   if (replay_) {
     Feed('p');
-    return;
+  } else if (pumpEvents_) {
+    pumping_ = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    pumping_ = false;
   }
-  if (!pumpEvents_) return;
-  pumping_ = true;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e);
-  pumping_ = false;
+  TakeWaitingHolds();
+}
+
+void PlayerInput::TakeWaitingHolds() {
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    const auto [code, isPad] = it->second;
+    bool taken = false;
+    for (int i = 0; i < static_cast<int>(bindings_.size()) && !taken; ++i) {
+      const ControlBinding& b = bindings_[static_cast<size_t>(i)];
+      if (!b.whileHeld) continue;
+      const auto& codes = isPad ? b.padButtons : b.keys;
+      if (std::find(codes.begin(), codes.end(), code) != codes.end()) taken = BindingDown(it->first, i);
+    }
+    it = taken ? waiting_.erase(it) : std::next(it);
+  }
 }
 
 Vec2 PlayerInput::MouseToCanvas(float x, float y) const {
@@ -325,14 +340,19 @@ void PlayerInput::Handle(const SDL_Event& e) {
       if (navigation_ && NavigationKey(sc, down)) return;
       KeyAxes(sc, down);
       if (!down) {
+        waiting_.erase(KeySource(sc));
         BindingUp(KeySource(sc));
         return;
       }
       // The first binding of the key whose button is on show takes it.
-      for (int i = 0; i < static_cast<int>(bindings_.size()); ++i) {
-        const auto& keys = bindings_[static_cast<size_t>(i)].keys;
-        if (std::find(keys.begin(), keys.end(), sc) != keys.end() && BindingDown(KeySource(sc), i)) break;
+      bool taken = false, waits = false;
+      for (int i = 0; i < static_cast<int>(bindings_.size()) && !taken; ++i) {
+        const ControlBinding& b = bindings_[static_cast<size_t>(i)];
+        if (std::find(b.keys.begin(), b.keys.end(), sc) == b.keys.end()) continue;
+        taken = BindingDown(KeySource(sc), i);
+        waits = waits || b.whileHeld;
       }
+      if (!taken && waits) waiting_[KeySource(sc)] = {sc, false};
       return;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -341,13 +361,18 @@ void PlayerInput::Handle(const SDL_Event& e) {
       if (e.type == SDL_CONTROLLERBUTTONDOWN) lastDevice_ = Device::Pad;
       if (navigation_ && NavigationPad(button, e.type == SDL_CONTROLLERBUTTONDOWN, PadSource(which, button))) return;
       if (e.type == SDL_CONTROLLERBUTTONUP) {
+        waiting_.erase(PadSource(which, button));
         BindingUp(PadSource(which, button));
         return;
       }
-      for (int i = 0; i < static_cast<int>(bindings_.size()); ++i) {
-        const auto& pads = bindings_[static_cast<size_t>(i)].padButtons;
-        if (std::find(pads.begin(), pads.end(), button) != pads.end() && BindingDown(PadSource(which, button), i)) break;
+      bool taken = false, waits = false;
+      for (int i = 0; i < static_cast<int>(bindings_.size()) && !taken; ++i) {
+        const ControlBinding& b = bindings_[static_cast<size_t>(i)];
+        if (std::find(b.padButtons.begin(), b.padButtons.end(), button) == b.padButtons.end()) continue;
+        taken = BindingDown(PadSource(which, button), i);
+        waits = waits || b.whileHeld;
       }
+      if (!taken && waits) waiting_[PadSource(which, button)] = {button, true};
       return;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -400,6 +425,7 @@ void PlayerInput::Handle(const SDL_Event& e) {
       for (const auto& [src, h] : held_)
         if (src >= PadSource(id, 0) && src < PadSource(id, 1000)) drop.push_back(src);
       for (int64_t s : drop) BindingUp(s);
+      std::erase_if(waiting_, [id](const auto& w) { return w.first >= PadSource(id, 0) && w.first < PadSource(id, 1000); });
       pad_ = Vec2(0.0f);
       ApplyAxes();
       return;
@@ -587,6 +613,7 @@ void PlayerInput::ReleaseAll() {
     }
   }
   pointers_.clear();
+  waiting_.clear();
   axisKeys_.clear();
   pad_ = Vec2(0.0f);
   ApplyAxes();

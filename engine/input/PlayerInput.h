@@ -28,6 +28,9 @@ struct ControlBinding {
   // button itself, so a listener of both never hears one key twice.
   std::string namedInput;
   bool onFocusLost = false;     // clicked when the window loses focus (pause)
+  // A key or pad button already held when the button comes on show takes effect then
+  // (sprint: a person holds it through the kick-off and expects to run).
+  bool whileHeld = false;
 };
 
 class PlayerInput final : public System {
@@ -105,6 +108,7 @@ class PlayerInput final : public System {
   void PointerMove(int64_t id, Vec2 at);
   void PointerUp(int64_t id, Vec2 at);
   bool BindingDown(int64_t source, int binding);
+  void TakeWaitingHolds();
   bool OnShow(Node* buttonNode);
   void BindingUp(int64_t source);
   void KeyAxes(int scancode, bool down);
@@ -128,6 +132,9 @@ class PlayerInput final : public System {
   std::unordered_map<int64_t, Pointer> pointers_;
   std::unordered_map<int64_t, Held> held_;
   std::vector<int> axisKeys_;  // arrows and WASD held, in press order
+  // Keys and pad buttons held down while their while-held binding's button was hidden:
+  // source -> (key scancode or pad button, is a pad button).
+  std::unordered_map<int64_t, std::pair<int, bool>> waiting_;
   Vec2 pad_{0.0f};
   std::unordered_map<int, void*> pads_;  // instance id -> SDL_GameController*
   std::vector<UiItem> items_;

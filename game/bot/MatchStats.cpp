@@ -70,7 +70,7 @@ void MatchStats::OnUpdate() {
   if (trace && ball_) {
     Node* parent = ball_->GetNode()->Parent();
     if (parent != lastParent_) {
-      Trace(parent ? "ball held by " + parent->Root()->name + " (" + parent->name + ")" : "ball free");
+      Trace((parent ? "ball held by " + parent->Root()->name + " (" + parent->name + ")" : "ball free") + BallAt());
       lastParent_ = parent;
     }
     if (ball_->active != lastActive_) {

@@ -84,7 +84,7 @@ std::vector<ControlBinding> MatchBindings() {
   b.push_back({"J / Enter / pad X   pass", {SDL_SCANCODE_J, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
                {SDL_CONTROLLER_BUTTON_X}, "PassButton", "Pass", false});
   b.push_back({"Left Shift / right shoulder   sprint", {SDL_SCANCODE_LSHIFT}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
-               "SprintButton", "Fire3", false});
+               "SprintButton", "Fire3", false, true});
   b.push_back({"Q / pad B   switch footballer", {SDL_SCANCODE_Q}, {SDL_CONTROLLER_BUTTON_B}, "SelectButton", "", false});
   b.push_back({"E / left shoulder   chase the ball", {SDL_SCANCODE_E}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}, "ChaseButton", "", false});
   b.push_back({"T / pad Y   throw in", {SDL_SCANCODE_T}, {SDL_CONTROLLER_BUTTON_Y}, "ThrowInButton", "", false});

@@ -278,6 +278,35 @@ TEST_F(MatchInput, KeysPressOnlyButtonsOnShowAndPanelsTakeThemOver) {
   EXPECT_FALSE(stick->held);
 }
 
+TEST_F(MatchInput, SprintKeyHeldBeforeItsButtonShowsSprintsOnceItDoes) {
+  ToKickOff();
+  // A person holds Shift and the arrow through the kick-off, before anyone is theirs to run.
+  ASSERT_FALSE(Shown(cm->Sprintbutton_obj));
+  Key(SDL_SCANCODE_LSHIFT, true);
+  Key(SDL_SCANCODE_J, true);
+  Frames(5);
+  Key(SDL_SCANCODE_J, false);
+  for (int i = 0; i < 200 && !cm->firstpass; ++i) Frames(1);
+  ASSERT_TRUE(cm->firstpass);
+  for (int i = 0; i < 300 && !(cm->currPlayer && Shown(cm->Sprintbutton_obj)); ++i) Frames(1);
+  ASSERT_NE(cm->currPlayer, nullptr);
+  ASSERT_TRUE(Shown(cm->Sprintbutton_obj));
+  Frames(2);
+  EXPECT_TRUE(cm->currPlayer->sprinting) << "Shift was held down but the footballer does not sprint";
+  EXPECT_TRUE(PlayerInput::Get().HeldByKey(cm->Sprintbutton_obj));
+  Key(SDL_SCANCODE_LSHIFT, false);
+  Frames(2);  // the release reaches the named input a frame after the key
+  EXPECT_FALSE(cm->currPlayer->sprinting);
+
+  // Keys without that rule still do nothing while their button is hidden.
+  ASSERT_FALSE(Shown(cm->throwInButton_Obj));
+  Key(SDL_SCANCODE_T, true);
+  Frames(2);
+  EXPECT_FALSE(PlayerInput::Get().HeldByKey(cm->throwInButton_Obj));
+  Key(SDL_SCANCODE_T, false);
+  Frames(1);
+}
+
 TEST_F(MatchInput, KickOffPassByKeyThenStickAndButtonsTogether) {
   ToKickOff();
   ASSERT_FALSE(cm->firstpass);
