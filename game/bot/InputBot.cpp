@@ -221,7 +221,8 @@ void InputBot::Think(Node* me) {
   // A kick-off or goal-kick pass: only the pass is offered.
   if (passV && !shootV) {
     bot_actions::ClearStick(stick_);
-    if (haveBall) Tap(cm_->passbutton_obj, random_.Range(0.2f, 0.5f));
+    // Held as the prompt asks: a longer hold reaches a receiver farther out.
+    if (haveBall) Tap(cm_->passbutton_obj, random_.Range(0.8f, 1.2f));
     return;
   }
   restartSince_ = -1.0;

@@ -99,6 +99,7 @@ PlayerScript* AddScripts(const FootballerNodes& f, int team, int id) {
   p->playeID = id;
   p->FinalMoveSpeed = 10.0f;
   p->FinalRunSpeed = 16.0f;
+  if (team == match::kTeamA && id != match::kGoalkeeperId) p->TurnSpeed = kTeamATurnSpeed;
   p->myHand = f.hand;
   return p;
 }

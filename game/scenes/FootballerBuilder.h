@@ -26,6 +26,9 @@ struct FootballerNodes {
 // held nearly every shot.
 inline constexpr float kPickupRadius = 2.2f;
 inline constexpr float kKeeperPickupRadius = 2.0f;
+// The side the person steers turns a little quicker than the default of 2, so a shot goes
+// closer to where it was aimed; much quicker and nearly every lined-up shot went in.
+inline constexpr float kTeamATurnSpeed = 2.5f;
 
 // The objects alone, named and placed as in the match, with no components.
 FootballerNodes BuildFootballerNodes(Scene& s, const std::string& name, const Vec3& at, int side);

@@ -101,8 +101,14 @@ class MatchInput : public SdlEventTest {
     const int before = hub->TeamBGoalCount;
     const float sz = hub->Team1Side == 0 ? 1.0f : -1.0f;
     for (int i = 0; i < 600 && hub->TeamBGoalCount == before; ++i) {
-      // A roll from 2 in front of the line, tried again every second until it goes in.
-      if (i % 50 == 0 && !ball->Parent() && !ball->GetComponent<FootBallScript>()->active) {
+      // A roll from 2 in front of the line, tried again every second until it goes in; the
+      // ball is taken off whoever holds it.
+      FootBallScript* fb = ball->GetComponent<FootBallScript>();
+      if (i % 50 == 0 && !fb->active) {
+        if (ball->Parent()) {
+          ball->SetParent(nullptr);
+          fb->ReadyToPlay();
+        }
         ball->SetPosition({0.0f, 2.0f, sz * (layout::kGoalLineZ - 2.0f)});
         ball->GetComponent<RigidBody>()->SetVelocity({0.0f, 0.0f, sz * 25.0f});
       }

@@ -207,7 +207,8 @@ TEST_F(ScreenshotTest, TheNearSideShowsItsStandNotAWall) {
 }
 
 TEST_F(ScreenshotTest, TourAndMatchCameraSeeDifferentPictures) {
-  const Picture tour = Shoot(2.0, 1), play = Shoot(20.0, 1);
+  // The match camera at the kick-off: later, a goal's replay may be on screen instead.
+  const Picture tour = Shoot(2.0, 1), play = Shoot(10.0, 1);
   ASSERT_EQ(tour.rgb.size(), play.rgb.size());
   ASSERT_FALSE(tour.rgb.empty());
   size_t differing = 0;

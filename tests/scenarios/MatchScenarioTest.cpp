@@ -410,6 +410,8 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
   EXPECT_GT(plays("tackle").size(), 0u) << "two minutes without one tackle heard";
 
   // The woodwork: a ball driven at a post rings it once (nobody near to touch it first).
+  // In open play: a restart under way would put the ball on its spot again.
+  ASSERT_TRUE(Until([&] { return !ball->active; }, 60.0)) << "play never went on";
   for (int t = 0; t < 2; ++t)
     for (int i = 0; i < 11; ++i) {
       Node* f = Node::Find((t == 0 ? "TeamA_" : "TeamB_") + std::to_string(i));
@@ -419,9 +421,14 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
   b->SetParent(nullptr);
   ball->ReadyToPlay();
   auto* rb = b->GetComponent<RigidBody>();
-  b->SetPosition({layout::kGoalHalfWidth + 0.25f, 2.0f, layout::kGoalLineZ - 6.0f});
-  rb->SetVelocity({0.0f, 0.0f, 25.0f});
-  const size_t before = plays("post").size();
+  // Counted from the second try: a strike its last holder had already begun lands on the first.
+  size_t before = 0;
+  for (int k = 0; k < 2; ++k) {
+    b->SetPosition({layout::kGoalHalfWidth + 0.25f, 2.0f, layout::kGoalLineZ - 6.0f});
+    rb->SetVelocity({0.0f, 0.0f, 25.0f});
+    if (k == 0) Until([] { return false; }, 0.35);
+    before = plays("post").size();
+  }
   Until([] { return false; }, 0.5);
   EXPECT_EQ(plays("post").size(), before + 1);
 
