@@ -28,8 +28,6 @@ class ControlManager : public Component {
   float horizontal = 0.0f;
   float vertical = 0.0f;
   PlayerScript* currPlayer = nullptr;
-  // The footballer a held sprint was last given to: a new current footballer takes it over.
-  const PlayerScript* sprintGivenTo_ = nullptr;
   std::vector<PlayerScript*> allplayers;
   Node* josttick_obj = nullptr;
   Node* shootButton_obj = nullptr;

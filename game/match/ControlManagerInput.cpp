@@ -31,10 +31,6 @@ void ControlManager::OnUpdate() {
   if (Input::GetButtonUp("Pass")) Pass();
   if (Input::GetButtonDown("Fire3")) SprintHold();
   if (Input::GetButtonUp("Fire3")) SprintRelease();
-  // Sprint held through a pass or a switch goes on with the footballer who takes over.
-  const bool sprintHeld = Input::GetButton("Fire3");
-  if (sprintHeld && currPlayer && currPlayer != sprintGivenTo_ && !Input::GetButtonDown("Fire3")) SprintHold();
-  sprintGivenTo_ = sprintHeld ? currPlayer : nullptr;
 }
 
 // ---- forwarding to the current footballer ----
