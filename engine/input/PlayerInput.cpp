@@ -264,15 +264,23 @@ void PlayerInput::PollInput() {
 void PlayerInput::TakeWaitingHolds() {
   for (auto it = waiting_.begin(); it != waiting_.end();) {
     const auto [code, isPad] = it->second;
-    bool taken = false;
-    for (int i = 0; i < static_cast<int>(bindings_.size()) && !taken; ++i) {
-      const ControlBinding& b = bindings_[static_cast<size_t>(i)];
-      if (!b.whileHeld) continue;
-      const auto& codes = isPad ? b.padButtons : b.keys;
-      if (std::find(codes.begin(), codes.end(), code) != codes.end()) taken = BindingDown(it->first, i);
-    }
-    it = taken ? waiting_.erase(it) : std::next(it);
+    it = PressBindings(it->first, code, isPad, true) ? waiting_.erase(it) : std::next(it);
   }
+}
+
+bool PlayerInput::PressBindings(int64_t source, int code, bool isPad, bool whileHeldOnly) {
+  // The first binding of the key whose button is on show takes it.
+  bool waits = false;
+  for (int i = 0; i < static_cast<int>(bindings_.size()); ++i) {
+    const ControlBinding& b = bindings_[static_cast<size_t>(i)];
+    if (whileHeldOnly && !b.whileHeld) continue;
+    const auto& codes = isPad ? b.padButtons : b.keys;
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) continue;
+    if (BindingDown(source, i)) return true;
+    waits = waits || b.whileHeld;
+  }
+  if (waits) waiting_[source] = {code, isPad};
+  return false;
 }
 
 Vec2 PlayerInput::MouseToCanvas(float x, float y) const {
@@ -344,15 +352,7 @@ void PlayerInput::Handle(const SDL_Event& e) {
         BindingUp(KeySource(sc));
         return;
       }
-      // The first binding of the key whose button is on show takes it.
-      bool taken = false, waits = false;
-      for (int i = 0; i < static_cast<int>(bindings_.size()) && !taken; ++i) {
-        const ControlBinding& b = bindings_[static_cast<size_t>(i)];
-        if (std::find(b.keys.begin(), b.keys.end(), sc) == b.keys.end()) continue;
-        taken = BindingDown(KeySource(sc), i);
-        waits = waits || b.whileHeld;
-      }
-      if (!taken && waits) waiting_[KeySource(sc)] = {sc, false};
+      PressBindings(KeySource(sc), sc, false, false);
       return;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -365,14 +365,7 @@ void PlayerInput::Handle(const SDL_Event& e) {
         BindingUp(PadSource(which, button));
         return;
       }
-      bool taken = false, waits = false;
-      for (int i = 0; i < static_cast<int>(bindings_.size()) && !taken; ++i) {
-        const ControlBinding& b = bindings_[static_cast<size_t>(i)];
-        if (std::find(b.padButtons.begin(), b.padButtons.end(), button) == b.padButtons.end()) continue;
-        taken = BindingDown(PadSource(which, button), i);
-        waits = waits || b.whileHeld;
-      }
-      if (!taken && waits) waiting_[PadSource(which, button)] = {button, true};
+      PressBindings(PadSource(which, button), button, true, false);
       return;
     }
     case SDL_CONTROLLERAXISMOTION: {

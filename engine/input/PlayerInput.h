@@ -108,6 +108,9 @@ class PlayerInput final : public System {
   void PointerMove(int64_t id, Vec2 at);
   void PointerUp(int64_t id, Vec2 at);
   bool BindingDown(int64_t source, int binding);
+  // Offers a pressed key or pad button to its bindings; one whose button is hidden and
+  // that asks for it waits in waiting_. Returns whether a binding took it.
+  bool PressBindings(int64_t source, int code, bool isPad, bool whileHeldOnly);
   void TakeWaitingHolds();
   bool OnShow(Node* buttonNode);
   void BindingUp(int64_t source);
