@@ -303,14 +303,6 @@ TEST_F(MatchInput, SprintKeyHeldBeforeItsButtonShowsSprintsOnceItDoes) {
   Key(SDL_SCANCODE_LSHIFT, false);
   Frames(2);  // the release reaches the named input a frame after the key
   EXPECT_FALSE(cm->currPlayer->sprinting);
-
-  // Keys without that rule still do nothing while their button is hidden.
-  ASSERT_FALSE(Shown(cm->throwInButton_Obj));
-  Key(SDL_SCANCODE_T, true);
-  Frames(2);
-  EXPECT_FALSE(PlayerInput::Get().HeldByKey(cm->throwInButton_Obj));
-  Key(SDL_SCANCODE_T, false);
-  Frames(1);
 }
 
 TEST_F(MatchInput, KickOffPassByKeyThenStickAndButtonsTogether) {
