@@ -62,6 +62,10 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   app.add_option("--frames", match.maxFrames, "With the bot playing: stop after this many frames of 0.02 s")
       ->check(CLI::PositiveNumber);
   app.add_flag("--skip", match.pressSkip, "The bot skips the cinematic views");
+  app.add_option("--bot-reaction", match.botReactionSeconds,
+                 "Seconds between the bot's looks at the pitch, as a person's reaction time (default 0.25; 0: every "
+                 "frame)")
+      ->check(CLI::Range(0.0f, 2.0f));
   std::string level;
   app.add_option("--difficulty", level, "The computer's difficulty for this run: easy, normal or hard (default: saved)")
       ->check(CLI::IsMember({"easy", "normal", "hard"}));
@@ -127,6 +131,8 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
       {[&] { return match.teamA == match.teamB; }, "--team-a and --team-b must be different teams"},
       {[&] { return given("--frames") && !botPlays; }, "--frames needs --headless or --bot (a match the bot plays)"},
       {[&] { return given("--trace") && !botPlays; }, "--trace needs --headless or --bot (a match the bot plays)"},
+      {[&] { return given("--bot-reaction") && (!botPlays || given("--replay")); },
+       "--bot-reaction needs --headless or --bot (a match the bot plays), not --replay"},
       {[&] { return given("--screenshot") && p.headless; }, "--screenshot cannot be used with --headless"},
       {[&] { return given("--at") && !given("--screenshot"); }, "--at needs --screenshot"},
       {[&] { return given("--when") && !given("--screenshot"); }, "--when needs --screenshot"},

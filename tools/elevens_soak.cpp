@@ -133,9 +133,10 @@ int main(int argc, char** argv) {
   std::string level = "normal";
   app.add_option("--difficulty", level, "The computer's difficulty: easy, normal or hard")
       ->check(CLI::IsMember({"easy", "normal", "hard"}));
-  float reaction = 0.0f;
+  float reaction = MatchOptions::kPersonReaction;
   app.add_option("--bot-reaction", reaction,
-                 "Seconds between the bot's looks at the pitch, as a person's reaction time (default 0: every frame)")
+                 "Seconds between the bot's looks at the pitch, as a person's reaction time (default 0.25; 0: every "
+                 "frame)")
       ->check(CLI::Range(0.0f, 2.0f));
   CLI11_PARSE(app, argc, argv);
   const int levelIndex = *difficulty::Parse(level);

@@ -17,6 +17,7 @@
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
 #include "game/model/MatchLayout.h"
+#include "game/model/PlayLevers.h"
 #include "game/players/PlayerScript.h"
 
 namespace {
@@ -27,7 +28,7 @@ constexpr float kPassPower = 1500.0f, kPassGrowth = 500.0f;
 constexpr float kShotPower = 2000.0f, kShotGrowth = 800.0f;
 constexpr float kLiftGrowth = 0.25f;
 constexpr float kPlacementDelay = 1.0f;
-constexpr float kResetDelay = 3.0f;
+constexpr float kResetDelay = levers::kBallBackOnTheSpot;
 constexpr float kNetDrag = 5.0f;
 constexpr float kCornerCameraHeight = 40.0f;
 constexpr float kDefaultCameraHeight = 92.0f;

@@ -21,8 +21,9 @@ struct MatchOptions {
   int formation = 0;
   bool pressSkip = false;
   // The bot looks again and decides only this often (0: every frame), holding the stick
-  // and buttons as they were in between: a person's reaction time, for measuring balance.
-  float botReactionSeconds = 0.0f;
+  // and buttons as they were in between: a person's reaction time.
+  static constexpr float kPersonReaction = 0.25f;
+  float botReactionSeconds = kPersonReaction;
   bool trace = false;
   // Stop a match that has not reached its result after this much game time (0: never,
   // for a person who may leave the game paused).

@@ -17,14 +17,24 @@
 
 namespace {
 constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
-// A person shoots from well outside the box when the way to goal is crowded.
+// A person who wants to score carries the ball into the box and shoots from there, once
+// facing the corner he picked (or sooner with a defender on him).
 constexpr float kShootFrom = 120.0f;
-// It shoots when roughly facing the goal, as a person does who sees the goal ahead.
-constexpr float kShootFacing = 80.0f;
+constexpr float kBoxDepth = 38.0f;
+constexpr float kAimInsidePost = 5.0f;
+constexpr float kShootFacing = 25.0f;
+constexpr float kShootFacingUnderPressure = 50.0f;
+constexpr float kAboutToBeTackled = 10.0f;
 // Running from a defender: how hard it turns away from him, and how much of that goes
 // sideways (keeping the run going forward) rather than back.
 constexpr float kDodgeAway = 2.5f, kDodgeSideways = 1.5f;
 constexpr float kChaseFrom = 22.0f;
+// Closed down: an opponent this near; an open man has none this near; a pass forward is
+// worth it when it gains this much ground toward goal.
+constexpr float kClosedDown = 9.0f;
+constexpr float kOpenMan = 10.0f;
+constexpr float kWorthPassing = 15.0f;
+constexpr float kTouchlineMargin = layout::kSideLineX - 12.0f;
 // After our kick-off pass: for this long the receiver passes on to a teammate ahead as soon
 // as an opponent comes this close, instead of running into the striker who closes him down.
 constexpr double kKickOffLookUpSeconds = 3.0;
@@ -234,21 +244,34 @@ void InputBot::Think(Node* me) {
 
   if (haveBall) {
     const Vec3 toGoal = goal - mePos;
+    // Aim inside the post away from the keeper, as a person picks a corner.
+    const Node* keeper = opponents_[match::kGoalkeeperId];
+    const float farPost = keeper && keeper->Position().x > 0.0f ? -1.0f : 1.0f;
+    const Vec3 target = goal + Vec3(farPost * kAimInsidePost, 0.0f, 0.0f);
     if (glm::length(Flat(toGoal)) < kShootFrom && shootV) {
-      Steer(toGoal);
-      if (math::Angle(Flat(me->Forward()), Flat(toGoal)) < kShootFacing) Tap(cm_->shootButton_obj, random_.Range(0.3f, 0.9f));
+      Steer(target - mePos);
+      const float off = math::Angle(Flat(me->Forward()), Flat(target - mePos));
+      const bool tackled = OpponentNear(mePos, kAboutToBeTackled) != nullptr;
+      if (off < kShootFacing || (tackled && off < kShootFacingUnderPressure))
+        Tap(cm_->shootButton_obj, random_.Range(0.15f, 0.45f));
       return;
     }
     Node* pressure = OpponentNear(mePos + me->Forward() * 4.0f, 11.0f);
+    if (!pressure) pressure = OpponentNear(mePos, kClosedDown);
     if (!pressure && now < ownKickOffUntil_) pressure = OpponentNear(mePos, kKickOffPressure);
     Node* mate = MateAhead(me, 45.0f);
-    if (passV && mate && (pressure || random_.Value() < 0.006f)) {
+    // A team-mate ahead with nobody on him and nearer the goal is worth the pass, as a
+    // person sees an open man up the pitch.
+    const bool openAhead = mate && !OpponentNear(mate->Position(), kOpenMan) &&
+                           glm::length(Flat(goal - mate->Position())) + kWorthPassing < glm::length(Flat(toGoal));
+    if (passV && mate && (pressure || openAhead || random_.Value() < 0.006f)) {
       Tap(cm_->passbutton_obj, random_.Range(0.15f, 0.45f));
       return;
     }
     // Run at goal, turning away from a defender in the way: a carrier that ran on into him
     // lost the ball at once, and the computer's side had it most of the match.
-    const Vec3 goalDir = glm::normalize(Flat(toGoal));
+    // Toward the box in front of goal, not the goal line from out wide.
+    const Vec3 goalDir = glm::normalize(Flat(goal + (mePos.z < goal.z ? -1.0f : 1.0f) * Vec3(0.0f, 0.0f, kBoxDepth) * 0.7f - mePos));
     Vec3 dir = goalDir;
     if (pressure) {
       const Vec3 away = Flat(mePos - pressure->Position());
@@ -259,6 +282,12 @@ void InputBot::Think(Node* me) {
         dir = glm::normalize(goalDir + kDodgeAway * awayDir);
         if (glm::length(side) > 1e-3f) dir = glm::normalize(dir + kDodgeSideways * glm::normalize(side));
       }
+    }
+    // Never off the pitch: near a touchline the run bends back inside.
+    if (std::abs(mePos.x) > kTouchlineMargin && dir.x * mePos.x > 0.0f) {
+      dir.x = 0.0f;
+      if (glm::length(dir) < 1e-3f) dir = goalDir;
+      dir = glm::normalize(dir);
     }
     Steer(dir);
     // Sprint whenever carrying: the defenders chase at sprint speed.

@@ -11,6 +11,7 @@
 #include "game/match/Camera_Script.h"
 #include "game/match/GameManager.h"
 #include "game/model/Match.h"
+#include "game/model/PlayLevers.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerScript.h"
 
@@ -37,10 +38,14 @@ void GameBasicInfo::OnCreate() {
   curr_formationarray_opp = pick(curr_formation_oppo, "team 2");
 }
 
-void GameBasicInfo::OnStart() { FootBallScript::updateOnBallOut.Add(this, &GameBasicInfo::UpdateOnBallOutEvent); }
+void GameBasicInfo::OnStart() {
+  FootBallScript::updateOnBallOut.Add(this, &GameBasicInfo::UpdateOnBallOutEvent);
+  FootBallScript::onStrike.Add(this, &GameBasicInfo::OnStrike);
+}
 
 void GameBasicInfo::OnDestroy() {
   FootBallScript::updateOnBallOut.Remove(this, &GameBasicInfo::UpdateOnBallOutEvent);
+  FootBallScript::onStrike.Remove(this, &GameBasicInfo::OnStrike);
   Release(this);
 }
 
@@ -160,6 +165,7 @@ void GameBasicInfo::WhoWillThrowIn() {
     throwinRecieve = receiver->GetNode();
     taker->ThrowInToWhom = receiver->GetNode();
     taker->Ithrowin = true;
+    BringTaker(*taker, corner ? ball.playercornerpos : ball.throwInPos);
   } else if (ballOutstatus == 2) {
     const int team = ball.whoseTeamres == match::kTeamA ? match::kTeamA : match::kTeamB;
     const auto& trans = team == match::kTeamA ? TeamATrans : TeamBTrans;
@@ -168,6 +174,19 @@ void GameBasicInfo::WhoWillThrowIn() {
     else
       Log::Debug("WhoWillThrowIn: team " + std::to_string(team) + " has no goalkeeper");
   }
+}
+
+void GameBasicInfo::BringTaker(PlayerScript& taker, const Vec3& spot) {
+  // A taker far from the ball is put a few strides from it, as television cuts to the
+  // restart: walked there with the clock stopped, a corner kept the match waiting 8 to 15 s.
+  Node* n = taker.GetNode();
+  Vec3 away = n->Position() - spot;
+  away.y = 0.0f;
+  const float d = glm::length(away);
+  if (d <= levers::kTakerPlacedBeyond) return;
+  Vec3 at = spot + away * (levers::kTakerPlacedAt / d);
+  at.y = n->Position().y;
+  n->SetPosition(at);
 }
 
 static Node* MarkerOfSlot(const std::vector<PlayerFollowFootball*>& group, int playertype, Node*& whomtofollow) {
@@ -246,4 +265,50 @@ void GameBasicInfo::ChangeOffsetforcorner(Vec3 pos) {
     return;
   }
   if (pos.x > 0.0f) cam->offset.y = 40.0f;  // a far-side corner: come down for a closer view
+}
+
+// ---- pressing ----
+void GameBasicInfo::OnStrike(int team, int kind) {
+  lastStrikeTeam_ = team;
+  lastStrikeKind_ = kind;
+  lastStrikeAt_ = Time::Now();
+}
+
+PlayerScript* GameBasicInfo::Presser(int team) {
+  if (team != match::kTeamA && team != match::kTeamB) return nullptr;
+  if (pressersFrame_ != Time::FrameCount()) ChoosePressers();
+  return pressers_[static_cast<size_t>(team - 1)];
+}
+
+void GameBasicInfo::ChoosePressers() {
+  pressersFrame_ = Time::FrameCount();
+  pressers_ = {};
+  const FootBallScript* ball = footBallScript;
+  if (!ball || !firstPass || ball->active || ball->placementPending) return;
+  const Vec3 at = ball->GetNode()->Position();
+  for (const int team : {match::kTeamA, match::kTeamB}) {
+    if (ball->hasOwner && ball->whichteam == team) continue;  // it has the ball
+    // Its own pass or throw is on the way to a team-mate: he takes it, nobody runs after it.
+    if (!ball->hasOwner && lastStrikeTeam_ == team && lastStrikeKind_ != FootBallScript::kStrikeShot &&
+        Time::Now() - lastStrikeAt_ < levers::kOwnPassLeftAlone)
+      continue;
+    const auto& trans = team == match::kTeamA ? TeamATrans : TeamBTrans;
+    PlayerScript* best = nullptr;
+    float bestD = 0.0f;
+    for (int k = 0; k < match::kPlayersPerTeam; ++k) {
+      PlayerScript* p = PlayerOf(trans[static_cast<size_t>(k)]);
+      if (!p || p->playeID == match::kGoalkeeperId || p->inControl || p->passreciever || p->ballOwner) continue;
+      if (p->playerstate != PlayerScript::AttackState && p->playerstate != PlayerScript::DefendState &&
+          p->playerstate != PlayerScript::ChaseBall)
+        continue;
+      Vec3 d = p->GetNode()->Position() - at;
+      d.y = 0.0f;
+      const float dist = glm::length(d);
+      if (!best || dist < bestD) {
+        best = p;
+        bestD = dist;
+      }
+    }
+    pressers_[static_cast<size_t>(team - 1)] = best;
+  }
 }

@@ -100,10 +100,24 @@ class GameBasicInfo : public Component, public Singleton<GameBasicInfo> {
   // The footballer of rank r (1..3) of `team` from `from`, by their markers' truncated distance.
   PlayerScript* RankedByMarker(int team, const Vec3& from, int rank) const;
 
+  // Who of `team` goes for the ball now, however far it is: the nearest computer-controlled
+  // outfield footballer while the other side holds the ball or it lies loose in open play;
+  // none while `team` has it, while play is stopped, or while its own pass is on the way.
+  // Without it a carrier nobody came near kept the ball for good.
+  PlayerScript* Presser(int team);
+
  private:
   static inline const SlotTable kEmptyTable{};
   void UpdateOnBallOutEvent(int tm, int status);
   void WhoWillThrowIn();
+  void BringTaker(PlayerScript& taker, const Vec3& spot);
   static PlayerScript* PlayerOf(Node* n);
   std::vector<int> TruncatedBallDistances() const;
+  void OnStrike(int team, int kind);
+  void ChoosePressers();
+  int lastStrikeTeam_ = 0;
+  int lastStrikeKind_ = 0;
+  double lastStrikeAt_ = -1e9;
+  long long pressersFrame_ = -1;
+  std::array<PlayerScript*, 2> pressers_{};
 };

@@ -17,7 +17,7 @@ Scales ScalesOf(int level) {
     // a person) wins a little more often than it loses.
     case Easy: return {0.9f, 1.3f, 0.95f};
     case Hard: return {1.3f, 0.6f, 1.2f};
-    default: return {1.12f, 1.0f, 1.05f};
+    default: return {1.0f, 1.0f, 1.0f};
   }
 }
 

@@ -50,13 +50,15 @@ inline Vec3 SlotSpot(int slot, int side) {
 }
 
 // Kick-off: the taker stands beside the ball on the halfway line and faces it; the
-// receiver waits on the line ahead of it, so the same pair serves a team on either side.
-// The receiver stands wide, well clear of the strikers (slots 14/15): 8 units from one of
-// them he lost the ball before a person could touch the stick, and at 40 out the nearer
-// one still closed him down before he had run ten metres. Farther than 50 and a kick-off
-// pass held briefly no longer finds him.
+// receiver waits behind the line in his own half, well inside the touchline, so the
+// kick-off pass goes back to a team-mate with room to play on. Stood wide on the line (50
+// out) he was pressed at once and a firm pass ran on to the touchline.
 inline constexpr Vec3 kFirstTouch{2.5f, 0.0f, 0.0f};
-inline constexpr Vec3 kReceiveFirstTouch{-50.0f, 0.0f, 0.5f};
+// For the team defending the +z goal (side 0); the other side's spot is mirrored in z.
+inline constexpr Vec3 kReceiveFirstTouch{-22.0f, 0.0f, 18.0f};
+inline constexpr Vec3 ReceiveFirstTouch(const Vec3& sideZeroSpot, int side) {
+  return side == 0 ? sideZeroSpot : Vec3(sideZeroSpot.x, sideZeroSpot.y, -sideZeroSpot.z);
+}
 
 // The goal objects the markers and footballers measure from stand at z = +-120.
 inline constexpr float kGoalPostZ = 120.0f;

@@ -10,13 +10,15 @@
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
+#include "game/model/PlayLevers.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerScript.h"
 
 namespace {
-constexpr float kChaseStart = 25.0f;
-constexpr float kChaseGiveUp = 35.0f;
-constexpr float kShootRange = 75.0f;
+constexpr float kChaseStart = levers::kChaseStart;
+constexpr float kChaseGiveUp = levers::kChaseGiveUp;
+constexpr float kShootRange = levers::kShootRange;
 constexpr float kAtMarker = 2.0f;
 constexpr float kAtSpot = 1.0f;
 constexpr float kHeldShortOfSpot = 2.0f;  // well inside the pickup zone's reach
@@ -52,6 +54,39 @@ void PlayerScript::DefencePull(const Vec3& ref) {
   playerfollowfootball->dynamicOffset = -((100.0f - l - l) / 100.0f * playerfollowfootball->offset);
 }
 
+void PlayerScript::HurryWhileStopped() {
+  // With the clock stopped nobody dawdles: the takers run to the ball and the others to
+  // their places, and the speed of open play comes back with it.
+  if (!navAgent) return;
+  const bool stopped = playerstate == InitState || playerstate == ThrowinState || playerstate == CornerState ||
+                       playerstate == GoalKickState;
+  if (stopped && !hurrying_) {
+    hurrying_ = true;
+    speedBeforeHurry_ = navAgent->speed;
+    navAgent->SetSpeed(levers::kRestartRun);
+  } else if (!stopped && hurrying_) {
+    hurrying_ = false;
+    navAgent->SetSpeed(speedBeforeHurry_);
+  }
+}
+
+Vec3 PlayerScript::ShotTarget() const {
+  // The goal's far side from its keeper, inside the post: running at the middle of the goal
+  // put every shot into the keeper's hands.
+  Vec3 aim = OppoGoalPost->Position();
+  GameBasicInfo* hub = GameBasicInfo::Instance();
+  const auto* keepers = hub ? (Team == match::kTeamA ? &hub->TeamBTrans : &hub->TeamATrans) : nullptr;
+  const Node* keeper = keepers ? (*keepers)[match::kGoalkeeperId] : nullptr;
+  const float side = keeper && keeper->Position().x > aim.x ? -1.0f : 1.0f;
+  aim.x += side * levers::kShotInsidePost;
+  return aim;
+}
+
+bool PlayerScript::IsPresser() const {
+  GameBasicInfo* hub = GameBasicInfo::Instance();
+  return hub && hub->Presser(Team) == this;
+}
+
 void PlayerScript::AIControlCode() {
   GrowGauge();
   if (navAgent && !navAgent->IsEnabled()) {
@@ -59,6 +94,7 @@ void PlayerScript::AIControlCode() {
     chase = false;
   }
   if (!footballscript) return;
+  HurryWhileStopped();
   switch (playerstate) {
     case InitState: AIInit(); break;
     case AttackState: AIAttack(); break;
@@ -94,7 +130,7 @@ void PlayerScript::AIInit() {
     firstcheck = true;
     if (playerfollowfootball) {
       if (playerType == hub->returnPlayerTypeMS(Team)) playerfollowfootball->ChangeMyPosition(hub->firstTouchPos);
-      if (playerType == hub->returnPlayerTypeRS(Team)) playerfollowfootball->ChangeMyPosition(hub->recieveFirstTouch);
+      if (playerType == hub->returnPlayerTypeRS(Team)) playerfollowfootball->ChangeMyPosition(layout::ReceiveFirstTouch(hub->recieveFirstTouch, MySide()));
     }
   }
 }
@@ -120,7 +156,7 @@ void PlayerScript::AIAttack() {
       if (finKick) {
         finKick = false;
         CallLater("FinalKickGo", 1.0f * reactionScale);
-        if (OppoGoalPost) GoTo(OppoGoalPost->Position());
+        if (OppoGoalPost) GoTo(ShotTarget());
       }
     } else {
       if (towhomFollow) GoTo(towhomFollow->Position());
@@ -145,7 +181,8 @@ void PlayerScript::AIAttack() {
   } else {
     if (towhomFollow) GoTo(towhomFollow->Position());
     SprintUp();
-    if (glm::distance(root->Position(), ball) < kChaseStart && !passreciever && !footballscript->hasOwner) {
+    if (!footballscript->hasOwner && ((glm::distance(root->Position(), ball) < kChaseStart && !passreciever) ||
+                                      IsPresser())) {
       laststate = AttackState;
       playerstate = ChaseBall;
     }
@@ -158,7 +195,7 @@ void PlayerScript::AIDefend() {
   DefencePull(ball);
   if (towhomFollow) GoTo(towhomFollow->Position());
   SettleFacing(ball);
-  if (glm::distance(GetNode()->Position(), ball) < kChaseStart) {
+  if (glm::distance(GetNode()->Position(), ball) < kChaseStart || IsPresser()) {
     laststate = DefendState;
     playerstate = ChaseBall;
   }
@@ -173,11 +210,15 @@ void PlayerScript::AIChase() {
     return;
   }
   const Vec3 ball = footballscript->GetNode()->Position();
-  if (towhomFollow && glm::distance(towhomFollow->Position(), ball) > kChaseGiveUp) {
+  if (towhomFollow && glm::distance(towhomFollow->Position(), ball) > kChaseGiveUp && !IsPresser()) {
     SprintUp();
     playerstate = laststate;
   }
-  SprintDown();
+  // One who closes down from afar jogs until the ball is within the chase distance.
+  if (IsPresser() && glm::distance(GetNode()->Position(), ball) > kChaseStart)
+    SprintUp();
+  else
+    SprintDown();
   GoTo(ball);
   if (navAgent) {
     navAgent->updateRotation = true;

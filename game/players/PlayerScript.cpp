@@ -11,6 +11,7 @@
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
+#include "game/model/PlayLevers.h"
 #include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
@@ -224,10 +225,10 @@ void PlayerScript::ResetMatch() {
       character_anim->SetFloat("whichCeleb", static_cast<float>(Random::Range(0, 3)));
       character_anim->SetBool("Celebration", true);
     }
-    CallLater("CelebrationOver", 3.0f);
+    CallLater("CelebrationOver", levers::kCelebration);
   }
   playerstate = InitState;
-  CallLater("ResetDelay", 4.0f);
+  CallLater("ResetDelay", levers::kBackInPlayAfterReset);
 }
 
 void PlayerScript::ResetDelay() {

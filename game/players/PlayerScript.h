@@ -171,6 +171,11 @@ class PlayerScript : public Component {
   int MySide() const;
   float RefDistance(const Vec3& ref) const;
   bool OnSpot(const Vec3& spot) const;
+  bool IsPresser() const;
+  Vec3 ShotTarget() const;
+  void HurryWhileStopped();
+  bool hurrying_ = false;
+  float speedBeforeHurry_ = 0.0f;
   void AttackPush(const Vec3& ref);
   void DefencePull(const Vec3& ref);
   void AIInit();

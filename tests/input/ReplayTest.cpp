@@ -3,15 +3,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/audio/Sound.h"
+#include "engine/core/Node.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputTape.h"
 #include "engine/input/PlayerInput.h"
 #include "game/bot/HeadlessMatch.h"
+#include "game/match/GameBasicInfo.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TestSupport.h"
 
@@ -192,3 +196,44 @@ TEST(InputTapeText, DamagedRecordingsAreRefusedWithTheLine) {
   EXPECT_NE(error.find("'seed'"), std::string::npos) << error;
 }
 }  // namespace
+
+// A person who takes the kick-off and then presses nothing: the computer comes for the
+// ball and takes it, whoever the pass found. A carrier nobody came near once kept the
+// ball until half time.
+TEST_F(Replay, AnIdlePersonWithTheBallIsClosedDownAndLosesIt) {
+  for (const int seed : {1, 2, 3}) {
+    Application::Shutdown();
+    InputTape tape;
+    std::string error;
+    const std::string text = "elevens-inputs 1\nset seed " + std::to_string(seed) + "\nset team-a " +
+                             std::to_string(seed - 1) + "\nset team-b " + std::to_string(seed + 5) +
+                             "\nset formation 0\nset skip 0\nset difficulty normal\nset player person\n"
+                             "0 w size 1280 720\n594 w key down 13 0\n611 w key up 13 0\nend 1500\n";
+    ASSERT_TRUE(tape.FromText(text, &error)) << error;
+    MatchOptions o;
+    ASSERT_TRUE(OptionsFromTape(tape, o, &error)) << error;
+    o.replay = &tape;
+    MatchRun run(o, false);
+    double heldSince = -1.0, longest = 0.0;
+    bool userHeld = false, takenByTheComputer = false;
+    while (run.Advance()) {
+      Node* ball = Node::Find("Ball");
+      Node* holder = ball ? ball->Parent() : nullptr;
+      const std::string who = holder ? holder->Root()->name : "";
+      const bool userHolds = who.rfind("TeamA_", 0) == 0 && GameBasicInfo::Instance()->firstPass;
+      if (userHolds && heldSince < 0.0) heldSince = Time::Now();
+      if (!userHolds && heldSince >= 0.0) {
+        longest = std::max(longest, Time::Now() - heldSince);
+        heldSince = -1.0;
+      }
+      userHeld |= userHolds;
+      takenByTheComputer |= userHeld && who.rfind("TeamB_", 0) == 0;
+    }
+    if (heldSince >= 0.0) longest = std::max(longest, Time::Now() - heldSince);
+    EXPECT_TRUE(userHeld) << "seed " << seed << ": the kick-off pass never reached the person's side";
+    EXPECT_TRUE(takenByTheComputer) << "seed " << seed;
+    EXPECT_LT(longest, 10.0) << "seed " << seed << ": the idle person kept the ball";
+    Application::Shutdown();
+    PlayerInput::Get().Reset();
+  }
+}

@@ -25,6 +25,7 @@
 #include "game/model/Difficulty.h"
 #include "game/model/Match.h"
 #include "game/model/MatchLayout.h"
+#include "game/model/PlayLevers.h"
 #include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
@@ -178,13 +179,16 @@ TEST_F(Match, GoalThenWalkBackAndTheTwentyFirstArrivalStartsTheKickOff) {
   EXPECT_EQ(hub->WhoCeleb, 2);
   EXPECT_FALSE(cm->updateTime);
   EXPECT_EQ(cm->oppScoreText->text, "1");
-  // Nobody reports an arrival in the 4 s after the reset, so no kick-off can start then;
-  // the 21st report starts the skip sequence, and the ball is live 2.5 s after it.
-  Until([] { return false; }, 3.1);
-  EXPECT_FALSE(BallLive()) << "placed on the centre spot 3 s after the reset";
-  EXPECT_FALSE(Until([&] { return BallLive(); }, 3.3));
+  // Nobody reports an arrival until the footballers may take the ball again after the
+  // reset, so no kick-off can start then; the 21st report starts the skip sequence, and
+  // the ball is live 2.5 s after it.
+  const double closed = levers::kBackInPlayAfterReset;
+  Until([] { return false; }, levers::kBallBackOnTheSpot + 0.1);
+  EXPECT_FALSE(BallLive()) << "placed on the centre spot after the reset";
+  EXPECT_FALSE(Until([&] { return BallLive(); }, closed + 2.5 - levers::kBallBackOnTheSpot - 0.3));
   EXPECT_TRUE(Until([&] { return BallLive(); }, 30.0)) << "the footballers never all got back";
-  EXPECT_GT(Time::Now() - goalAt, 6.5) << "4 s of closed arrivals, then the 2.5 s skip sequence";
+  EXPECT_GT(Time::Now() - goalAt, closed + 2.5) << "closed arrivals, then the 2.5 s skip sequence";
+  EXPECT_LT(Time::Now() - goalAt, closed + 2.5 + 3.0) << "the footballers hurry back: the kick-off comes quickly";
   EXPECT_TRUE(Until([&] { return hub->firstPass; }, 20.0)) << "team 1 kicks off again";
 }
 
@@ -496,15 +500,14 @@ TEST_F(Match, TheKickOffReceiverStandsClearOfTheOpponentsAndKeepersReachLess) {
   Start();
   ASSERT_TRUE(Until([this] { return cm->passbutton_obj->ActiveInHierarchy(); }, 60.0)) << "no kick-off";
   auto flat = [](Vec3 v) { return glm::length(Vec3(v.x, 0.0f, v.z)); };
+  const Vec3 spot = layout::ReceiveFirstTouch(layout::kReceiveFirstTouch, GameBasicInfo::Instance()->Team1Side);
   const Node* receiver = nullptr;
   for (int i = 0; i < 11; ++i) {
     const Node* n = Node::Find("TeamA_" + std::to_string(i));
-    if (!receiver || flat(n->Position() - layout::kReceiveFirstTouch) <
-                         flat(receiver->Position() - layout::kReceiveFirstTouch))
-      receiver = n;
+    if (!receiver || flat(n->Position() - spot) < flat(receiver->Position() - spot)) receiver = n;
   }
   ASSERT_NE(receiver, nullptr);
-  EXPECT_LT(flat(receiver->Position() - layout::kReceiveFirstTouch), 3.0f) << receiver->name << " is not on the spot";
+  EXPECT_LT(flat(receiver->Position() - spot), 3.0f) << receiver->name << " is not on the spot";
   for (int i = 0; i < 11; ++i) {
     const Node* n = Node::Find("TeamB_" + std::to_string(i));
     EXPECT_GT(flat(n->Position() - receiver->Position()), 20.0f) << n->name << " stands by the receiver";

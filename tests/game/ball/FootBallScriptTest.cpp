@@ -12,6 +12,7 @@
 #include "game/ball/DirectionSCript.h"
 #include "game/ball/EffectManager.h"
 #include "game/ball/FootBallScript.h"
+#include "game/model/PlayLevers.h"
 #include "game/match/Camera_Script.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
@@ -631,7 +632,7 @@ TEST_F(BallTest, RealContactsRecordTheTouchAndTheGoal) {
 }
 
 // ---- match reset and fall-out ----
-TEST_F(BallTest, MatchResetReturnsTheBallToTheCentreAfterThreeSeconds) {
+TEST_F(BallTest, MatchResetReturnsTheBallToTheCentreAfterItsDelay) {
   struct Case {
     bool halfTimeDone;
     float cameraY;
@@ -649,7 +650,7 @@ TEST_F(BallTest, MatchResetReturnsTheBallToTheCentreAfterThreeSeconds) {
     EXPECT_TRUE(ball->active) << c.halfTimeDone;
     b.root->SetPosition({50, 0, 50});  // the ball no longer follows
     const Vec3 left = ballNode->Position();
-    Seconds(2.9);
+    Seconds(levers::kBallBackOnTheSpot - 0.1);
     ExpectNear(ballNode->Position(), left, 1e-4f, "still where it was let go");
     EXPECT_EQ(ball->corOrGoal, 1) << c.halfTimeDone;
     EXPECT_TRUE(ball->hasOwner) << c.halfTimeDone;

@@ -11,6 +11,7 @@
 #include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerFollowFootball.h"
 #include "game/players/PlayerLookAt.h"
+#include "game/model/PlayLevers.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/FootballerBuilder.h"
 #include "tests/support/TestSupport.h"
@@ -180,7 +181,7 @@ TEST_F(Squad, PickupRulesInTheirOrder) {
   EXPECT_FALSE(a[2]->ballOwner);
 }
 
-TEST_F(Squad, ResetClosesPickupsForFourSecondsAndTheScorersCelebrateForThree) {
+TEST_F(Squad, ResetClosesPickupsAndTheScorersCelebrateForTheirTime) {
   hub->WhoCeleb = 2;
   hub->MatchRestart();
   auto* zone = b[0]->GetNode()->GetComponentInChildren<PlayerChildScript>();
@@ -188,13 +189,13 @@ TEST_F(Squad, ResetClosesPickupsForFourSecondsAndTheScorersCelebrateForThree) {
   EXPECT_TRUE(b[0]->celebration);
   EXPECT_FALSE(a[0]->celebration);
   EXPECT_TRUE(a[0]->firstREach) << "arrivals are not reported until the delay ends";
-  Seconds(2.9);
+  static_assert(levers::kCelebration <= levers::kBackInPlayAfterReset);
+  Seconds(levers::kCelebration - 0.1);
   EXPECT_TRUE(b[0]->celebration);
-  Seconds(0.2);
-  EXPECT_FALSE(b[0]->celebration);
-  Seconds(0.8);
+  Seconds(levers::kBackInPlayAfterReset - levers::kCelebration);
   EXPECT_FALSE(zone->canTake);
   Seconds(0.2);
+  EXPECT_FALSE(b[0]->celebration);
   EXPECT_TRUE(zone->canTake);
 }
 

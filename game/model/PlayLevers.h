@@ -1,0 +1,35 @@
+#pragma once
+// The levers of play in one place: what the match rules leave to the scene, with the
+// value each has at Normal. The difficulty levels scale the computer's side around these
+// (Difficulty.cpp); the input bot's own habits are in game/bot/InputBot.cpp.
+namespace levers {
+// The computer's footballers go for the ball within this distance, and give up once their
+// formation marker is this far from it.
+inline constexpr float kChaseStart = 25.0f;
+inline constexpr float kChaseGiveUp = 35.0f;
+// A computer carrier shoots once it is this close to the goal (times the level's scale).
+inline constexpr float kShootRange = 60.0f;
+// Seconds after a team's own pass or throw during which its nearest footballer leaves the
+// ball to the receiver instead of pressing for it.
+inline constexpr float kOwnPassLeftAlone = 2.0f;
+// A computer footballer who stays this long against an opponent's carried ball takes it,
+// but not within this many seconds of having it taken from him.
+inline constexpr float kTackleContact = 0.3f;
+inline constexpr float kRetakeAfterTackle = 1.0f;
+// While the clock is stopped (kick-off placement, throw-ins, corners, goal kicks) every
+// computer footballer runs at this speed, whatever the level.
+inline constexpr float kRestartRun = 20.0f;
+// A throw-in or corner taker farther than this from the ball when he is chosen is put this
+// far from it, and runs the rest.
+inline constexpr float kTakerPlacedBeyond = 24.0f;
+inline constexpr float kTakerPlacedAt = 8.0f;
+// After a goal, half time or full time: the scorers celebrate this long, the ball is back
+// on the centre spot after this long, and the footballers may take it again (and report
+// at their places for the kick-off) after this long. At 3, 3 and 4 s a goal kept the
+// match waiting 11 s for its kick-off.
+inline constexpr float kCelebration = 2.0f;
+inline constexpr float kBallBackOnTheSpot = 2.0f;
+inline constexpr float kBackInPlayAfterReset = 2.0f;
+// A computer carrier in range runs at this far inside the post away from the keeper.
+inline constexpr float kShotInsidePost = 5.0f;
+}  // namespace levers
