@@ -33,7 +33,8 @@ class MatchView final : public System {
 
   // The match camera's lens narrows with the distance to the point the camera looks at, so
   // a footballer there stands the same share of the picture's height wherever the camera
-  // is in its box (a larger share in the closer view the player can ask for).
+  // is in its box (a larger share in the closer view the player can ask for). A footballer
+  // is 4 tall: his model, 2 from feet to skull, is drawn at twice its size.
   static constexpr float kFootballerHeight = 4.0f;
   static constexpr float kFootballerShare = 0.06f, kCloserFootballerShare = 0.085f;
   static constexpr float kMinFieldOfView = 10.0f, kMaxFieldOfView = 40.0f;
