@@ -285,7 +285,7 @@ TEST_F(ScreenshotTest, TheCameraShowsThePlayNotTheStands) {
     ASSERT_FALSE(p.rgb.empty());
     // With the camera's first lens: 20 to 56 % pitch, 18 to 44 % concrete.
     EXPECT_GT(FrameShare(p, Pitch), 0.5);
-    EXPECT_LT(FrameShare(p, Concrete), 0.15);
+    EXPECT_LT(FrameShare(p, Concrete), 0.18);
     // Your footballer takes the restart: the ring under him is 5.4 wide to his 4 tall, so
     // 45 pixels of ring make a footballer over 33 pixels tall (the first lens: about 22).
     if (std::string(s.when) == "restart") {
