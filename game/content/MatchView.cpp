@@ -14,9 +14,11 @@
 #include "game/content/MenuArt.h"
 #include "game/content/PitchMeshes.h"
 #include "game/content/Teams.h"
+#include "game/match/Camera_Script.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameManager.h"
 #include "game/model/Match.h"
+#include "game/model/MatchLayout.h"
 
 namespace {
 int TeamIndex(const std::string& name, int fallback) {
@@ -119,15 +121,43 @@ void MatchView::Bind() {
   bound_ = true;
 }
 
-float MatchView::FieldOfView() { return ui::Overlays::closeView ? 28.0f : kFieldOfView; }
+float MatchView::FieldOfView(float distance) {
+  const float share = ui::Overlays::closeView ? kCloserFootballerShare : kFootballerShare;
+  const float half = std::atan(kFootballerHeight / (2.0f * std::max(distance, 1.0f) * share));
+  return math::Clamp(2.0f * half * math::kRadToDeg, kMinFieldOfView, kMaxFieldOfView);
+}
+
+Mat4 MatchView::Projection(const Node* camera, float aspect) {
+  // What the camera looks at: its look-at point, else the ball it follows.
+  const Node* at = nullptr;
+  if (const Camera_Script* cs = camera ? camera->GetComponent<Camera_Script>() : nullptr)
+    at = cs->lookattarget ? cs->lookattarget : cs->secTarget;
+  if (!camera || !at) return PerspectiveProjection(FieldOfView(kTypicalDistance), aspect, 1.0f, 2000.0f);
+  const Vec3 p = at->Position();
+  const Mat4 lens = PerspectiveProjection(FieldOfView(glm::distance(camera->Position(), p)), aspect, 1.0f, 2000.0f);
+  const Vec4 clip = lens * ViewFromPose(camera->Position(), camera->Rotation()) * Vec4(p, 1.0f);
+  if (clip.w <= 0.01f) return lens;
+  // The lens slides so the point looked at shows where the picture holds the most pitch:
+  // high when it is near the far touchline, low near the near one (the tilt limit alone
+  // would leave it wherever it fell), and toward either end ahead of it, on the side of
+  // the middle of the pitch, away from the stand behind the goal.
+  const float across = math::Clamp((p.x + layout::kSideLineX) / (2.0f * layout::kSideLineX), 0.0f, 1.0f);
+  const float toEnd = math::Clamp((std::abs(p.z) - kEndShiftFrom) / (layout::kGoalLineZ - kEndShiftFrom), 0.0f, 1.0f);
+  const Vec3 towardMiddle{0.0f, 0.0f, p.z > 0.0f ? -1.0f : 1.0f};
+  const float middleOnScreen = glm::dot(towardMiddle, camera->Rotation() * Vec3(1.0f, 0.0f, 0.0f));
+  Mat4 shift(1.0f);
+  shift[3][0] = -kEndShift * toEnd * middleOnScreen - clip.x / clip.w;
+  shift[3][1] = kNearSideHeight + (kFarSideHeight - kNearSideHeight) * across - clip.y / clip.w;
+  return shift * lens;
+}
 
 RenderView MatchView::MakeView(int width, int height) {
   RenderView v;
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
-  v.projection = PerspectiveProjection(FieldOfView(), aspect, 1.0f, 2000.0f);
   Node* cinema = cinema_.Get();
   Node* cam = camera_.Get();
   const bool tour = !cam || (cinema && cinema->ActiveInHierarchy());
+  v.projection = tour ? PerspectiveProjection(kTourFieldOfView, aspect, 1.0f, 2000.0f) : Projection(cam, aspect);
   if (tour) {
     // A slow orbit from high in the stands, looking over the pitch.
     if (cinemaStart_ < 0.0) cinemaStart_ = Time::UnscaledNow();

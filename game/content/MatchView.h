@@ -31,9 +31,29 @@ class MatchView final : public System {
   const RenderView& LastView() const { return view_; }
   bool ShowingCinema() const { return cinemaStart_ >= 0.0; }
 
-  static constexpr float kFieldOfView = 40.0f;
-  // The lens in use: the default, or a narrower one when the player asks for a closer view.
-  static float FieldOfView();
+  // The match camera's lens narrows with the distance to the point the camera looks at, so
+  // a footballer there stands the same share of the picture's height wherever the camera
+  // is in its box (a larger share in the closer view the player can ask for). A footballer
+  // is 4 tall: his model, 2 from feet to skull, is drawn at twice its size.
+  static constexpr float kFootballerHeight = 4.0f;
+  static constexpr float kFootballerShare = 0.06f, kCloserFootballerShare = 0.085f;
+  static constexpr float kMinFieldOfView = 10.0f, kMaxFieldOfView = 40.0f;
+  // Where the point the camera looks at shows in the picture, in halves of its height up
+  // from the middle: with the play on the near touchline, and on the far one (a straight
+  // line between).
+  static constexpr float kNearSideHeight = -0.3f, kFarSideHeight = 0.35f;
+  // Toward either end the picture slides sideways toward the middle of the pitch, from this
+  // far along it, by up to this share of half the picture's width at the goal line.
+  static constexpr float kEndShiftFrom = 40.0f, kEndShift = 0.35f;
+  // The distance to the play assumed when the camera has nothing to look at.
+  static constexpr float kTypicalDistance = 185.0f;
+  // The camera tour over the stadium before a kick-off.
+  static constexpr float kTourFieldOfView = 40.0f;
+  // The vertical lens in degrees for a camera this far from the point it looks at.
+  static float FieldOfView(float distance);
+  // The projection of the match camera onto a picture of that aspect: the 3D frame's, and
+  // the one the HUD places its marks over footballers with.
+  static Mat4 Projection(const Node* camera, float aspect);
 
  private:
   struct Footballer {

@@ -202,10 +202,16 @@ constexpr int kNearRows = 24;
 // round the corner).
 bool HasRow(int r, float s, bool alongZ) { return r < (alongZ && s < 0 ? kNearRows : kRows); }
 // Where an end stand's full height ends on the near side; round the near corners its rows
-// keep the near stand's height, from here out to the row's end.
+// keep the near stand's height, from here out to the back of the near stand, so the camera
+// beyond it sees seats there and never the rows' ends or the ground between them.
 constexpr float kNearEdge = -(kBoardX + kGap);
-float CornerFrom(float out) { return -(kBoardX + out + kStep / 2) + 0.8f; }
+constexpr float kNearBack = kBoardX + kGap + kStep * kNearRows;
+constexpr float kCornerFrom = -kNearBack + 0.8f;
 constexpr float kCornerTo = kNearEdge - 0.8f;
+
+// Half the length of the stand along side s: the near one runs on to the end stands' front
+// rows, leaving no gap at its ends for the camera to look down into.
+float SideHalfLength(float s) { return s < 0 ? kBoardZ + kGap : kBoardZ; }
 
 // How high row r's step is, for the stand on side s (+-1) of the run along z or across.
 float RowTop(int r, float s, bool alongZ) {
@@ -232,17 +238,18 @@ MeshData Stands() {
     for (float s : {1.0f, -1.0f}) {
       const float side = RowTop(r, s, true), end = RowTop(r, s, false), low = RowTop(r, -1.0f, true);
       if (HasRow(r, s, true)) {
-        m.AddBox({s * (kBoardX + out), side / 2, 0}, {kStep, side, 2 * kBoardZ}, c);
-        m.AddBox({s * (kBoardX + seatOut), side + 0.25f, 0}, {0.7f, 0.5f, 2 * kBoardZ - 0.4f}, seat);
+        const float length = 2 * SideHalfLength(s);
+        m.AddBox({s * (kBoardX + out), side / 2, 0}, {kStep, side, length}, c);
+        m.AddBox({s * (kBoardX + seatOut), side + 0.25f, 0}, {0.7f, 0.5f, length - 0.4f}, seat);
       }
       if (!HasRow(r, s, false)) continue;
       // The end stands run on round the corners, so the bowl is closed; round the near
-      // corners at the near stand's height.
+      // corners at the near stand's height, out to its back.
       const float z = s * (kBoardZ + out), zSeat = s * (kBoardZ + seatOut), reach = kBoardX + out + kStep / 2;
       across(nearEdge, reach, 0.0f, end, z, kStep, c);
-      across(-reach, nearEdge, 0.0f, low, z, kStep, c);
+      across(-kNearBack, nearEdge, 0.0f, low, z, kStep, c);
       across(nearEdge, kBoardX + out, end, end + 0.5f, zSeat, 0.7f, seat);
-      across(-(kBoardX + out), nearEdge, low, low + 0.5f, zSeat, 0.7f, seat);
+      across(-kNearBack, nearEdge, low, low + 0.5f, zSeat, 0.7f, seat);
     }
   }
   // Around the pitch: a grass apron out to the stands, so no view looks into a pit. Only
@@ -267,15 +274,18 @@ MeshData Stands() {
   }
   // A back wall closes the far and end stands. The near stand ends in a rail at its top
   // row, with a deck behind it (lit from above, not a dark back face under the camera).
-  const float back = kGap + kStep * kRows, wallH = kRise * kRows + 6.0f, nearBack = kGap + kStep * kNearRows;
+  const float back = kGap + kStep * kRows, wallH = kRise * kRows + 6.0f, nearBack = kNearBack - kBoardX;
   const Vec4 wall{0.30f, 0.32f, 0.40f, 1}, deck{0.50f, 0.50f, 0.53f, 1};
   const float nearTop = RowTop(kNearRows - 1, -1.0f, true), rail = nearTop + 1.1f, cornerRail = RowTop(kRows - 1, -1.0f, true) + 1.1f;
   m.AddBox({kBoardX + back + 1, wallH / 2, 0}, {2, wallH, 2 * (kBoardZ + back)}, wall);
   for (float s : {1.0f, -1.0f}) {
     across(nearEdge, kBoardX + back, 0.0f, wallH, s * (kBoardZ + back + 1), 2.0f, wall);
-    across(-(kBoardX + back), nearEdge, 0.0f, cornerRail, s * (kBoardZ + back + 0.2f), 0.4f, wall);
+    across(-kNearBack, nearEdge, 0.0f, cornerRail, s * (kBoardZ + back + 0.2f), 0.4f, wall);
+    // Behind the near corners the deck runs on at the rail's height, over the concourse.
+    const float deckFrom = kBoardZ + back + 0.4f, deckTo = kBoardZ + back + 40.0f;
+    across(-kNearBack, nearEdge, 0.0f, cornerRail, s * (deckFrom + deckTo) / 2, deckTo - deckFrom, deck);
   }
-  m.AddBox({-(kBoardX + nearBack + 0.2f), rail / 2, 0}, {0.4f, rail, 2 * kBoardZ}, wall);
+  m.AddBox({-(kBoardX + nearBack + 0.2f), rail / 2, 0}, {0.4f, rail, 2 * (kBoardZ + kGap)}, wall);
   across(-(kBoardX + nearBack + 40.0f), -(kBoardX + nearBack), 0.0f, nearTop, 0.0f, 2 * (kBoardZ + back + 40.0f), deck);
   return m;
 }
@@ -300,11 +310,11 @@ std::vector<Instance> Crowd(bool everyOther) {
       // A spectator faces the pitch: its quad's front looks along -z before the turn.
       const float side = RowTop(r, s, true), end = RowTop(r, s, false);
       if (HasRow(r, s, true))
-        for (float z = -kBoardZ + 1; z < kBoardZ - 1; z += kSeat) seat({s * (kBoardX + out_), side, z}, s > 0 ? 90.0f : 270.0f);
+        for (float z = -SideHalfLength(s) + 1; z < SideHalfLength(s) - 1; z += kSeat) seat({s * (kBoardX + out_), side, z}, s > 0 ? 90.0f : 270.0f);
       if (!HasRow(r, s, false)) continue;
       for (float x = -kBoardX + 1; x < kBoardX - 1; x += kSeat) seat({x, end, s * (kBoardZ + out_)}, s > 0 ? 0.0f : 180.0f);
       const float low = RowTop(r, -1.0f, true);
-      for (float x = CornerFrom(out_); x < kCornerTo; x += kSeat) seat({x, low, s * (kBoardZ + out_)}, s > 0 ? 0.0f : 180.0f);
+      for (float x = kCornerFrom; x < kCornerTo; x += kSeat) seat({x, low, s * (kBoardZ + out_)}, s > 0 ? 0.0f : 180.0f);
     }
   }
   return out;
@@ -382,8 +392,8 @@ const CrowdRows& CrowdPictures() {
           const bool alongZ = run == 0, corner = run == 2;
           if (!HasRow(r, s, alongZ)) continue;
           const float y = corner ? RowTop(r, -1.0f, true) : RowTop(r, s, alongZ);
-          float from = alongZ ? -kBoardZ + 1 : -kBoardX + 1, to = alongZ ? kBoardZ - 1 : kBoardX - 1;
-          if (corner) from = CornerFrom(out_), to = kCornerTo;
+          float from = alongZ ? -SideHalfLength(s) + 1 : -kBoardX + 1, to = alongZ ? SideHalfLength(s) - 1 : kBoardX - 1;
+          if (corner) from = kCornerFrom, to = kCornerTo;
           if (from >= to) continue;  // the first rows end before the corner
           row.start = alongZ ? Vec3(s * (kBoardX + out_), y, from) : Vec3(from, y, s * (kBoardZ + out_));
           row.along = alongZ ? Vec3(0, 0, kSeat) : Vec3(kSeat, 0, 0);

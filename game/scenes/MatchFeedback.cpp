@@ -58,8 +58,7 @@ std::string MatchFeedback::PromptText(Restart kind, PlayerInput::Device d) {
 
 bool MatchFeedback::CanvasPoint(const Node* camera, const Vec3& world, Vec2 canvas, Vec2& out) {
   if (!camera || canvas.x <= 0.0f || canvas.y <= 0.0f) return false;
-  const Mat4 vp = PerspectiveProjection(MatchView::FieldOfView(), canvas.x / canvas.y, 1.0f, 2000.0f) *
-                  ViewFromPose(camera->Position(), camera->Rotation());
+  const Mat4 vp = MatchView::Projection(camera, canvas.x / canvas.y) * ViewFromPose(camera->Position(), camera->Rotation());
   const Vec4 clip = vp * Vec4(world, 1.0f);
   if (clip.w <= 0.01f) return false;
   const Vec2 ndc{clip.x / clip.w, clip.y / clip.w};

@@ -206,6 +206,94 @@ TEST_F(ScreenshotTest, TheNearSideShowsItsStandNotAWall) {
   }
 }
 
+// The radar, the score bar, the pause button and the touch buttons, over the 3D frame.
+bool UnderHud(const Picture& p, int x, int y) {
+  const double u = static_cast<double>(x) / p.w, v = static_cast<double>(y) / p.h;
+  return (u < 0.22 && v < 0.25) || (u > 0.26 && u < 0.74 && v < 0.09) || (u > 0.92 && v < 0.13) || (u > 0.62 && v > 0.52);
+}
+// Unpainted grey: the concourse outside the stadium, a stand's ends and walls, bare steps.
+bool Concrete(const unsigned char* p) {
+  const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+  return hi - lo < 26 && hi > 50 && hi < 190;
+}
+// The ring under your footballer: yellow, unlike anything else on the pitch but the boards.
+bool RingYellow(const unsigned char* p) { return p[0] > 170 && p[1] > 130 && p[2] < 90 && p[0] - p[1] < 80; }
+
+// Share of the frame outside the HUD whose pixels pass the test.
+double FrameShare(const Picture& p, bool (*test)(const unsigned char*)) {
+  int hit = 0, total = 0;
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x)
+      if (!UnderHud(p, x, y)) ++total, hit += test(p.At(x, y));
+  return total ? static_cast<double>(hit) / total : 0.0;
+}
+bool Pitch(const unsigned char* p) { return Grass(p) || LineWhite(p); }
+
+// Width in pixels of the ring under your footballer (0 when none shows): a flat ellipse of
+// yellow, hollow in its middle, where a board is a solid strip.
+int RingWidth(const Picture& p) {
+  std::vector<int> label(static_cast<size_t>(p.w) * static_cast<size_t>(p.h), 0);
+  auto at = [&](int x, int y) -> int& { return label[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)]; };
+  int widest = 0, n = 0;
+  for (int y0 = 0; y0 < p.h; ++y0)
+    for (int x0 = 0; x0 < p.w; ++x0) {
+      if (at(x0, y0) || UnderHud(p, x0, y0) || !RingYellow(p.At(x0, y0))) continue;
+      at(x0, y0) = ++n;
+      std::vector<std::pair<int, int>> todo{{x0, y0}};
+      int minX = x0, maxX = x0, minY = y0, maxY = y0;
+      long area = 0;
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        ++area;
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        // Two pixels of reach: a footballer's legs may cut the ring.
+        for (int dy = -2; dy <= 2; ++dy)
+          for (int dx = -2; dx <= 2; ++dx) {
+            const int u = x + dx, v = y + dy;
+            if (u < 0 || v < 0 || u >= p.w || v >= p.h || at(u, v) || UnderHud(p, u, v) || !RingYellow(p.At(u, v))) continue;
+            at(u, v) = n;
+            todo.push_back({u, v});
+          }
+      }
+      const int w = maxX - minX + 1, h = maxY - minY + 1;
+      const bool flatEllipse = w > 1.3 * h && w < 4 * h && area < 0.6 * w * h;
+      if (flatEllipse && !RingYellow(p.At((minX + maxX) / 2, (minY + maxY) / 2))) widest = std::max(widest, w);
+    }
+  return widest;
+}
+
+TEST_F(ScreenshotTest, TheCameraShowsThePlayNotTheStands) {
+  // Open play, a restart waiting for you, and the restarts at the sides and corners, near
+  // the goals and across from the camera: the pitch fills most of every picture and no
+  // bare concrete (the ground outside, a stand's ends or underside) fills much of it.
+  struct Shot {
+    const char* what;
+    double at;
+    const char* when;
+    std::initializer_list<int> seeds;
+  };
+  const Shot shots[] = {
+      {"open play", 15.0, "", {7}},        {"later play", 40.0, "", {7}},
+      {"a restart for you", 0, "restart", {7}}, {"corner, near side", 0, "corner-near", {5, 2, 1}},
+      {"corner, far side", 0, "corner-far", {6, 2, 8}}, {"throw-in, near side", 0, "throwin-near", {1, 4, 6}},
+      {"throw-in, far side", 0, "throwin-far", {5, 7, 1}},
+  };
+  for (const Shot& s : shots) {
+    SCOPED_TRACE(s.what);
+    const Picture p = ShootSeeds(s.at, 1, s.when, s.seeds);
+    ASSERT_FALSE(p.rgb.empty());
+    // With the camera's first lens: 20 to 56 % pitch, 18 to 44 % concrete.
+    EXPECT_GT(FrameShare(p, Pitch), 0.5);
+    EXPECT_LT(FrameShare(p, Concrete), 0.18);
+    // Your footballer takes the restart: the ring under him is 5.4 wide to his 4 tall, so
+    // 45 pixels of ring make a footballer over 33 pixels tall (the first lens: about 22).
+    if (std::string(s.when) == "restart") {
+      EXPECT_GT(RingWidth(p), 45);
+    }
+  }
+}
+
 TEST_F(ScreenshotTest, TourAndMatchCameraSeeDifferentPictures) {
   // The match camera at the kick-off: later, a goal's replay may be on screen instead.
   const Picture tour = Shoot(2.0, 1), play = Shoot(10.0, 1);

@@ -20,6 +20,7 @@
 #include "game/ball/FootBallScript.h"
 #include "game/bot/HeadlessMatch.h"
 #include "game/content/MatchArt.h"
+#include "game/content/MatchView.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Difficulty.h"
@@ -378,6 +379,57 @@ TEST_F(Match, TheCameraKeepsTheTakerOnScreenAtEveryWaitingRestart) {
   }
   EXPECT_EQ(seen, all);
   EXPECT_GT(frames, 100) << "waiting frames looked at";
+}
+
+// Through the match camera and its lens at 1280x720, over five minutes of two bot-played
+// matches, restarts and all: the footballer nearest the ball stands large and inside the
+// picture with the ball (out only for moments, as when the ball is placed for a restart
+// and the camera is on its way).
+TEST_F(Match, TheCameraShowsTheFootballerNearestTheBallLargeAndInThePicture) {
+  const Vec2 canvas{1280.0f, 720.0f};
+  std::vector<float> heights;
+  int samples = 0, ballOut = 0, footballerOut = 0;
+  for (unsigned long long seed : {3ull, 8ull}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Application::Shutdown();
+    MatchOptions o;
+    o.seed = seed;
+    o.pressSkip = true;
+    Start(o);
+    const Node* camera = Node::Find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    std::vector<Node*> all;
+    for (auto* team : {&hub->TeamATrans, &hub->TeamBTrans}) all.insert(all.end(), team->begin(), team->end());
+    int frame = 0;
+    Until(
+        [&] {
+          if (++frame % 10 != 0 || cm->cinemaView->ActiveInHierarchy()) return cm->fulltimedone;
+          const Vec3 b = ball->GetNode()->Position();
+          Node* nearest = *std::min_element(all.begin(), all.end(), [&](Node* x, Node* y) {
+            return glm::distance(x->Position(), b) < glm::distance(y->Position(), b);
+          });
+          const Vec3 feet = nearest->Position() * Vec3(1, 0, 1);
+          Vec2 f, h, at;
+          auto inside = [&](Vec2 q) { return q.x >= 0 && q.x <= canvas.x && q.y >= 0 && q.y <= canvas.y; };
+          ++samples;
+          const bool seen = MatchFeedback::CanvasPoint(camera, feet, canvas, f) &&
+                            MatchFeedback::CanvasPoint(camera, feet + Vec3(0, MatchView::kFootballerHeight, 0), canvas, h);
+          if (seen) heights.push_back(f.y - h.y);
+          footballerOut += !(seen && inside(f) && inside(h));
+          ballOut += !(MatchFeedback::CanvasPoint(camera, b, canvas, at) && inside(at));
+          return cm->fulltimedone;
+        },
+        300.0);
+  }
+  ASSERT_GT(samples, 500);
+  std::sort(heights.begin(), heights.end());
+  auto at = [](const std::vector<float>& v, double q) { return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))]; };
+  ASSERT_FALSE(heights.empty());
+  // Pixels from feet to head; with the camera's first lens they were 17 to 19.
+  EXPECT_GT(at(heights, 0.5), 34.0f) << "the median";
+  EXPECT_GT(at(heights, 0.1), 28.0f) << "the tenth percentile";
+  EXPECT_LE(ballOut, samples / 100) << "the ball out of the picture";
+  EXPECT_LE(footballerOut, samples / 50) << "the footballer nearest the ball not wholly in the picture";
 }
 
 // Every strike of a bot-played stretch of match: when and what.

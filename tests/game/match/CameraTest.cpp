@@ -1,9 +1,11 @@
-// The match camera: what it follows, its easing, its tilt limit and box, and the hub's
-// two height changes for corners.
+// The match camera: what it follows, its easing, its tilt limit and box, the hub's two
+// height changes for corners, and the lens that frames the play.
 #include <cmath>
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+#include "game/content/MatchView.h"
 #include "game/match/Camera_Script.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/scenes/FootballerBuilder.h"
@@ -135,6 +137,41 @@ TEST_F(Camera, CornerHeightOnlyForTheFarSideAndResetBringsItBack) {
   hub->ChangeOffsetforcorner({10, 0, 0});
   EXPECT_TRUE(Log::Contains("ResetCam: the hub has no match camera (cam)"));
   EXPECT_TRUE(Log::Contains("ChangeOffsetforcorner: the hub has no match camera (cam)"));
+}
+
+TEST_F(Camera, TheLensPlacesThePlayWhereThePictureHoldsTheMostPitch) {
+  // Where the ball shows in the picture (-1 to 1 each way, up positive), the camera settled
+  // on it: low with the play on the near touchline, high on the far one; toward either end
+  // off to the goal's side, with the pitch's middle on the other side of the picture.
+  struct Case {
+    Vec3 ballAt;
+    float height;
+    bool towardAnEnd;
+  };
+  const Case cases[] = {
+      {{-70, 0.85f, 0}, -0.29f, false}, {{0, 0.85f, 0}, 0.025f, false}, {{70, 0.85f, 0}, 0.34f, false},
+      {{0, 0.85f, 110}, 0.025f, true},  {{0, 0.85f, -110}, 0.025f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ballAt.x) + ", " + std::to_string(c.ballAt.z));
+    Application::Shutdown();
+    Build(1.0f, {-160, 92, 0});
+    ball->SetPosition(c.ballAt);
+    Frames(2);
+    const Mat4 vp = MatchView::Projection(camNode, 16.0f / 9.0f) * ViewFromPose(camNode->Position(), camNode->Rotation());
+    auto ndc = [&](const Vec3& p) {
+      const Vec4 clip = vp * Vec4(p, 1.0f);
+      return Vec2(clip.x, clip.y) / clip.w;
+    };
+    const Vec2 b = ndc(c.ballAt), middle = ndc({0, 0, 0});
+    EXPECT_NEAR(b.y, c.height, 0.01f);
+    if (c.towardAnEnd) {
+      EXPECT_GT(std::abs(b.x), 0.25f);
+      EXPECT_LT(b.x * middle.x, 0.0f) << "the ball and the middle of the pitch on the same side";
+    } else {
+      EXPECT_NEAR(b.x, 0.0f, 1e-3f);
+    }
+  }
 }
 
 TEST_F(Camera, WithoutBallOrLookAtPointItLogsOnceAndGoesOn) {
