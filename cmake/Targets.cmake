@@ -27,6 +27,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # GCC 12 also sees impossible sizes in std::string copies once it inlines across files.
   target_link_options(elevens_options INTERFACE "$<$<CONFIG:Release>:-Wno-stringop-overflow;-Wno-stringop-overread>")
 endif()
+include(${PROJECT_SOURCE_DIR}/cmake/Hardening.cmake)
+elevens_hardening(elevens_options)
 if(ELEVENS_SANITIZE)
   target_compile_options(elevens_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(elevens_options INTERFACE -fsanitize=address,undefined)
