@@ -24,7 +24,9 @@ void GameBasicInfo::OnCreate() {
   // its sounds through SoundManager.
   whoseTurn = initWHoseTurn;
   formationList.clear();
-  formationList = {&arr442, &arr325, &arr433, &arr352, &arr424};  // match::kFormationNames' order
+  const SlotTable* const tables[] = {&arr442, &arr325, &arr433, &arr352, &arr424};  // match::kFormationNames' order
+  static_assert(sizeof(tables) / sizeof(tables[0]) == match::kFormationCount, "one slot table per formation");
+  formationList.assign(std::begin(tables), std::end(tables));
   if (GameManager* gm = GameManager::Instance()) curr_formation = gm->Formation;
   auto pick = [this](int& index, const char* who) {
     if (index < 0 || index >= static_cast<int>(formationList.size())) {

@@ -26,6 +26,12 @@ refused "$tool"
 refused "$tool" word
 refused "$tool" nosuch
 refused "$tool" word 7 0
+# Without a display: the game's one line, nothing from the window system's libraries.
+rc=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$elevens" >/dev/null 2>"$tmp/err" </dev/null || rc=$?
+[ "$rc" = 2 ] || fail "without a display the game exited $rc, not 2"
+[ "$(wc -l <"$tmp/err")" = 1 ] && grep -q "^elevens: no display" "$tmp/err" ||
+  fail "without a display standard error is not the game's one line: $(cat "$tmp/err")"
 "$elevens" --help >"$tmp/help" || fail "--help exited $?"
 "$tool" --help >/dev/null || fail "elevens-tool --help exited $?"
 grep -q "opens at its menu" "$tmp/help" || fail "--help does not say the game opens at its menu"

@@ -12,7 +12,7 @@ trap 'rm -rf "$tmp"' EXIT
 check() {
   local f=$1 fortify=$2
   readelf -lW "$f" | grep -q GNU_RELRO || fail "$f: no RELRO"
-  readelf -dW "$f" | grep -Eq '\(BIND_NOW\)|\(FLAGS\).*\bNOW\b' || fail "$f: not bound now (BIND_NOW)"
+  readelf -dW "$f" | grep -Eq 'BIND_NOW|FLAGS_1.*\bNOW\b' || fail "$f: not bound now (BIND_NOW)"
   local syms
   syms=$(readelf --dyn-syms -W "$f")
   grep -q '__stack_chk_fail' <<<"$syms" || fail "$f: no stack protector (__stack_chk_fail)"
