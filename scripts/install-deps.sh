@@ -17,12 +17,11 @@ PLAY=(
 )
 # Tests, benchmarks and checks: GoogleTest, Benchmark, rapidcheck, a virtual display with
 # key presses for the window tests, the desktop-file and AppStream validators, lintian for
-# the .deb, hyperfine for timing whole runs, the fonts
-# the text tests compare with, and ccache for quicker rebuilds.
+# the .deb, the fonts the text tests compare with, and ccache for quicker rebuilds.
 TEST=(
   libgtest-dev libbenchmark-dev librapidcheck-dev
   xvfb xauth x11-utils xdotool
-  appstream desktop-file-utils man-db dpkg-dev lintian hyperfine
+  appstream desktop-file-utils man-db dpkg-dev lintian
   fonts-lohit-deva fonts-lohit-beng-bengali fonts-noto-core ccache
 )
 

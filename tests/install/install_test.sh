@@ -39,6 +39,12 @@ fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
 fi
+# The metainfo shows the game and says only what it does.
+meta=$prefix/share/metainfo/$id.metainfo.xml
+grep -q '<screenshot type="default">' "$meta" || fail "the metainfo has no screenshot"
+grep -q '<url type="homepage">' "$meta" || fail "the metainfo has no home page"
+grep -qi 'replay' "$meta" && fail "the metainfo promises replays"
+grep -q '<requires>' "$meta" && fail "the metainfo requires something the default window does not have"
 grep -qx "Exec=elevens" "$prefix/share/applications/$id.desktop" || fail "the menu entry does not start elevens"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the menu entry names another icon"
 if command -v man >/dev/null; then
