@@ -9,6 +9,7 @@
 
 #include "game/content/Teams.h"
 #include "game/model/Difficulty.h"
+#include "game/model/Match.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/WebDownload.h"
 #include "game/frontend/MenuViews.h"
@@ -31,12 +32,16 @@ struct Rule {
 }  // namespace
 
 int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostream& out, std::ostream& err) {
-  CLI::App app{"Elevens: an 11-a-side football match against the computer."};
+  CLI::App app{
+      "Elevens: an 11-a-side football match against the computer.\n"
+      "Without options the game opens at its menu. The controls are listed in `man 6 elevens`,\n"
+      "and in a match H or F1 shows them."};
   app.set_version_flag("--version", std::string("elevens ") + kVersion);
   app.footer(
       "Environment:\n"
       "  ELEVENS_LOG=1        also print the debug log on standard error\n"
       "  ELEVENS_CONFIG_DIR   the preference folder, when --config-dir is not given\n"
+      "  ELEVENS_DATA_DIR     the profile and records folder, when --data-dir is not given\n"
       "The debug log of the last five runs is kept in $XDG_STATE_HOME/elevens/\n"
       "(by default ~/.local/state/elevens/elevens.log, then elevens.log.1 to .4).");
   MatchProgram& p = o.program;
@@ -55,10 +60,14 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
                  "Web address (http or https) of the local profile's picture, shown on the menu; \"\" for none");
   app.add_flag("--headless", p.headless, "Play a whole match without window, GPU or sound: a bot plays your team");
   app.add_option("--seed", seed, "Seed of the match's random numbers, 0 to 18446744073709551615");
-  app.add_option("--team-a", match.teamA, "Your team, 0 to 10")->check(CLI::Range(0, teams::kCount - 1));
-  app.add_option("--team-b", match.teamB, "The computer's team, 0 to 10")->check(CLI::Range(0, teams::kCount - 1));
-  app.add_option("--formation", match.formation, "Your formation: 0 442, 1 325, 2 433, 3 352, 4 424")
-      ->check(CLI::Range(0, 4));
+  const std::string teamRange = "0 to " + std::to_string(teams::kCount - 1);
+  app.add_option("--team-a", match.teamA, "Your team, " + teamRange)->check(CLI::Range(0, teams::kCount - 1));
+  app.add_option("--team-b", match.teamB, "The computer's team, " + teamRange)->check(CLI::Range(0, teams::kCount - 1));
+  std::string formations;
+  for (int f = 0; f < match::kFormationCount; ++f)
+    formations += (f ? ", " : "") + std::to_string(f) + " " + std::string(match::kFormationNames[f]);
+  app.add_option("--formation", match.formation, "Your formation: " + formations)
+      ->check(CLI::Range(0, match::kFormationCount - 1));
   app.add_option("--frames", match.maxFrames, "With the bot playing: stop after this many frames of 0.02 s")
       ->check(CLI::PositiveNumber);
   app.add_flag("--skip", match.pressSkip, "The bot skips the cinematic views");
@@ -77,7 +86,9 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   app.add_flag("--bot", windowed.bot, "Window: let the bot play your team (to watch a match)");
   app.add_option("--screenshot", windowed.screenshot,
                  "Play the seeded match with the bot in an off-screen window and write the frame at --at as PNG");
-  app.add_option("--when", windowed.when, "Screenshot: at a moment of the match instead: throwin, corner (either with -near or -far), halftime, result, goal, restart")
+  std::string moments;
+  for (const char* m : kMoments) moments += (moments.empty() ? "" : ", ") + std::string(m);
+  app.add_option("--when", windowed.when, "Screenshot: at a moment of the match instead: " + moments)
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kMoments), std::end(kMoments))));
   app.add_option("--at", windowed.at, "Screenshot: seconds of game time into the match")->check(CLI::Range(0.0, 7200.0));
   app.add_option("--quality", windowed.quality, "Window: graphics quality 0 low, 1 medium, 2 high (default: saved)")
@@ -98,7 +109,9 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e, out, err);
+    // --help and --version are successes; every refusal, whichever check made it, is 2.
+    const int rc = app.exit(e, out, err);
+    return rc == 0 ? 0 : 2;
   }
 
   auto given = [&](const char* name) { return app.count(name) > 0; };
@@ -115,6 +128,12 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   auto emptyPath = [&](const char* name, const std::string& value) { return given(name) && value.empty(); };
   // A bot plays the match: headless, watched in the window, or captured.
   const bool botPlays = p.headless || windowed.bot || given("--screenshot");
+  // Options that only mean something with a window (the screenshot's own have rules above).
+  auto WindowOnlyGiven = [&]() -> std::string {
+    for (const char* name : {"--bot", "--quality", "--width", "--height"})
+      if (given(name)) return name;
+    return "";
+  };
   const std::vector<Rule> rules = {
       {[&] { return emptyPath("--config-dir", o.configDir); }, "--config-dir needs a folder name"},
       {[&] { return emptyPath("--data-dir", o.dataDir); }, "--data-dir needs a folder name"},
@@ -155,6 +174,8 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
       {[&] { return given("--lang") && !given("--screenshot"); },
        "--lang is for --screenshot (a person chooses the language in the menu)"},
       {[&] { return given("--menu") && p.headless; }, "--menu cannot be used with --headless"},
+      {[&] { return p.headless && !WindowOnlyGiven().empty(); },
+       WindowOnlyGiven() + " is for the window: not with --headless"},
       {[&] {
          return given("--menu") && (given("--bot") || given("--report") || given("--record") || given("--replay") ||
                                     given("--frames"));

@@ -12,16 +12,20 @@ find_package(Fontconfig REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+# stb as Debian's shared library, so its security updates reach the picture decoder.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIB stb REQUIRED)
+add_library(stb INTERFACE)
+target_include_directories(stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+target_link_libraries(stb INTERFACE ${STB_LIB})
 
 # Recast/Detour ship neither a CMake config nor a .pc file.
-find_path(RECAST_INCLUDE_DIR DetourCrowd.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_path(RECAST_INCLUDE_DIR DetourNavMeshQuery.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)
-find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
 add_library(recastnavigation INTERFACE)
 target_include_directories(recastnavigation SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
-target_link_libraries(recastnavigation INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
+target_link_libraries(recastnavigation INTERFACE ${DETOUR_LIB} ${RECAST_LIB})
 
 if(ELEVENS_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)

@@ -3,18 +3,20 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME elevens)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "11-a-side 3D football match against the computer")
-set(CPACK_PACKAGE_DESCRIPTION "Elevens is a 3D football game for one player: you steer one footballer of your team
-while the other ten play on their own, against a computer side of eleven. Keyboard,
-gamepad and touch controls; English, Hindi and Bangla.")
+set(CPACK_PACKAGE_DESCRIPTION "Elevens is a 3D football game for one player: you steer one footballer
+of your team while the other ten play on their own, against a computer side
+of eleven. Keyboard, gamepad and touch controls; English, Hindi and Bangla.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Elevens developers <elevens@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ELEVENS_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ELEVENS_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends from the shared libraries the programs actually link (dpkg-shlibdeps), plus the
-# fonts the labels are drawn with, which no library link reveals.
+# Depends from the shared libraries the programs actually link (dpkg-shlibdeps), plus what
+# no link reveals: the fonts the labels are drawn with, and the GL and EGL libraries SDL
+# and libepoxy open while the game runs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-ui-core, libgl1, libegl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)

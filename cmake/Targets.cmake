@@ -27,12 +27,22 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # GCC 12 also sees impossible sizes in std::string copies once it inlines across files.
   target_link_options(elevens_options INTERFACE "$<$<CONFIG:Release>:-Wno-stringop-overflow;-Wno-stringop-overread>")
 endif()
+include(${PROJECT_SOURCE_DIR}/cmake/Hardening.cmake)
+elevens_hardening(elevens_options)
 if(ELEVENS_SANITIZE)
   target_compile_options(elevens_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(elevens_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_compile_definitions(elevens_options INTERFACE GLM_FORCE_LEFT_HANDED GLM_FORCE_DEPTH_ZERO_TO_ONE GLM_ENABLE_EXPERIMENTAL)
 target_include_directories(elevens_options INTERFACE ${PROJECT_SOURCE_DIR})
+# The services' identifiers a build may give (game/services/ServiceSettings.h has the defaults),
+# the same in every target so every file sees one value.
+foreach(id ELEVENS_AD_GAME_ID ELEVENS_AD_BANNER_ID ELEVENS_AD_INTERSTITIAL_ID ELEVENS_AD_REWARDED_ID
+           ELEVENS_LEADERBOARD_ID ELEVENS_STORE_NAME ELEVENS_ANALYTICS_CLASS ELEVENS_ANALYTICS_APP_ID)
+  if(DEFINED ${id})
+    target_compile_definitions(elevens_options INTERFACE "${id}=\"${${id}}\"")
+  endif()
+endforeach()
 target_link_libraries(elevens_options INTERFACE glm::glm)
 
 # elevens_library(NAME DIRS d1 [d2 ...] DEPS [deps ...]): a static library from every .cpp in the folders.

@@ -12,17 +12,17 @@ PLAY=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
   libharfbuzz-dev libfreetype-dev libfontconfig-dev libstb-dev libcli11-dev libcurl4-openssl-dev
-  fonts-dejavu-core fonts-noto-core
+  fonts-dejavu-core fonts-noto-ui-core
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
 # Tests, benchmarks and checks: GoogleTest, Benchmark, rapidcheck, a virtual display with
-# key presses for the window tests, the desktop-file and AppStream validators, the fonts
-# the text tests compare with, and ccache for quicker rebuilds.
+# key presses for the window tests, the desktop-file and AppStream validators, lintian for
+# the .deb, the fonts the text tests compare with, and ccache for quicker rebuilds.
 TEST=(
   libgtest-dev libbenchmark-dev librapidcheck-dev
   xvfb xauth x11-utils xdotool
-  appstream desktop-file-utils man-db dpkg-dev
-  fonts-lohit-deva fonts-lohit-beng-bengali ccache
+  appstream desktop-file-utils man-db dpkg-dev lintian
+  fonts-lohit-deva fonts-lohit-beng-bengali fonts-noto-core ccache
 )
 
 case "$set_name" in

@@ -2,8 +2,8 @@
 //
 //   elevens-soak --first 100000 --count 2000 --jobs 6
 //
-// Seed S plays team A = S mod 11 against team B = (A + 1 + (S / 11) mod 10) mod 11 in
-// formation (S / 7) mod 5, so a run of consecutive seeds covers every pairing and formation.
+// Seed S plays team A = S mod T against team B = (A + 1 + (S / T) mod (T - 1)) mod T in
+// formation (S / 7) mod F (T teams, F formations), so a run of consecutive seeds covers every pairing and formation.
 // Each match runs in a child process of its own: a crash kills only that match, and is
 // reported with its signal. A match the watchdog stops is a freeze, printed with what the
 // match was doing. The figures at the end are those the balance work is measured by.
@@ -27,6 +27,7 @@
 #include "engine/core/Prefs.h"
 #include "game/bot/HeadlessMatch.h"
 #include "game/content/Teams.h"
+#include "game/model/Match.h"
 #include "game/model/Difficulty.h"
 
 namespace {
@@ -39,7 +40,7 @@ Pairing PairingOf(unsigned long long seed) {
   const int n = teams::kCount;
   const int a = static_cast<int>(seed % static_cast<unsigned long long>(n));
   const int b = static_cast<int>((static_cast<unsigned long long>(a) + 1 + (seed / n) % (n - 1)) % n);
-  return {a, b, static_cast<int>((seed / 7) % 5)};
+  return {a, b, static_cast<int>((seed / 7) % match::kFormationCount)};
 }
 
 // One line per match from the child to the parent: plain numbers, in a fixed order.

@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // --help is a success; every refusal (no command, a missing argument) is 2.
+    return app.exit(e) == 0 ? 0 : kBadArgument;
   }
 
   if (krutidev->parsed()) {

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/StderrCapture.h"
 
 namespace {
 constexpr int kChunkFrames = 1024;  // ~23 ms: short enough for a whistle to feel instant
@@ -45,16 +47,24 @@ void LimitMix(void*, Uint8* stream, int bytes) { gLimiter.Process(stream, bytes,
 
 int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
-// Audio subsystem and mixer device together; on failure neither is left open.
+// Audio subsystem and mixer device together; on failure neither is left open. What the
+// sound libraries print while they look for a device goes to the log, not the terminal.
 bool OpenDevice(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return false;
-  }
-  if (Mix_OpenAudio(SoundClip::kSampleRate, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0) return true;
-  error = Mix_GetError();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  return false;
+  bool opened = false;
+  const std::string said = stderr_capture::Around([&] {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+      return;
+    }
+    if (Mix_OpenAudio(SoundClip::kSampleRate, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0) {
+      opened = true;
+      return;
+    }
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  });
+  stderr_capture::ToLog("Sound: ", said);
+  return opened;
 }
 }  // namespace
 
@@ -62,6 +72,7 @@ std::unique_ptr<MixerBackend> MixerBackend::Open() {
   std::string error;
   if (!OpenDevice(error)) {
     Log::Debug("Sound: could not open the audio device (" + error + "); using the dummy driver");
+    std::fprintf(stderr, "elevens: no sound device could be opened, so the game plays without sound\n");
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!OpenDevice(error)) {
       Log::Debug("Sound: the dummy audio driver failed too (" + error + ")");

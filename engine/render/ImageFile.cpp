@@ -1,6 +1,5 @@
 #include "engine/render/ImageFile.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
 #include "engine/core/OutputFile.h"

@@ -11,6 +11,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/FixedStep.h"
 #include "engine/core/Log.h"
+#include "engine/core/StderrCapture.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -85,7 +86,11 @@ SDL_GLContext MakeContext(SDL_Window* win) {
 bool Window::Open(const WindowSettings& settings) {
   WindowState& w = W();
   if (w.window) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // Without a display the window system's libraries print their own complaints; the log
+  // keeps them and the player reads the game's one line.
+  int videoInit = -1;
+  stderr_capture::ToLog("Window: ", stderr_capture::Around([&] { videoInit = SDL_InitSubSystem(SDL_INIT_VIDEO); }));
+  if (videoInit != 0) {
     NoDisplay(SDL_GetError());
     return false;
   }

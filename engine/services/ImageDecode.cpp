@@ -1,14 +1,20 @@
 #include "engine/services/ImageDecode.h"
 
-// The decoder's functions stay private to this file, so another user of the same header
-// (a test that reads screenshots) links beside it.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STBI_FAILURE_USERMSG
+// The decoder is Debian's shared stb library, so its security updates reach pictures
+// downloaded from an address the player gives. That build reads many formats; only PNG
+// and JPEG are handed to it.
 #include <stb_image.h>
+
+#include <cstring>
+
+namespace {
+bool PngOrJpeg(std::string_view bytes) {
+  static constexpr char kPng[] = "\x89PNG\r\n\x1a\n";
+  static constexpr char kJpeg[] = "\xff\xd8\xff";
+  return (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0) ||
+         (bytes.size() >= 3 && std::memcmp(bytes.data(), kJpeg, 3) == 0);
+}
+}  // namespace
 
 bool DecodeImage(std::string_view bytes, DecodedImage& out, std::string* error, int maxSide) {
   auto fail = [&](const std::string& why) {
@@ -17,6 +23,7 @@ bool DecodeImage(std::string_view bytes, DecodedImage& out, std::string* error, 
   };
   if (bytes.empty()) return fail("no picture data");
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("picture data too large");
+  if (!PngOrJpeg(bytes)) return fail("not a picture: neither PNG nor JPEG");
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int len = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;

@@ -16,10 +16,12 @@ inline constexpr Wanted kDejaVuSans{"DejaVuSans.ttf", "fonts-dejavu-core",
                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 inline constexpr Wanted kDejaVuSansBold{"DejaVuSans-Bold.ttf", "fonts-dejavu-core",
                                         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-inline constexpr Wanted kNotoSansDevanagariBold{"NotoSansDevanagari-Bold.ttf", "fonts-noto-core",
-                                                "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf"};
-inline constexpr Wanted kNotoSansBengaliBold{"NotoSansBengali-Bold.ttf", "fonts-noto-core",
-                                             "/usr/share/fonts/truetype/noto/NotoSansBengali-Bold.ttf"};
+// The UI cuts of Noto's Devanagari and Bengali: the same bold faces, in a package an eighth
+// the size of the whole Noto set.
+inline constexpr Wanted kNotoSansDevanagariBold{"NotoSansDevanagariUI-Bold.ttf", "fonts-noto-ui-core",
+                                                "/usr/share/fonts/truetype/noto/NotoSansDevanagariUI-Bold.ttf"};
+inline constexpr Wanted kNotoSansBengaliBold{"NotoSansBengaliUI-Bold.ttf", "fonts-noto-ui-core",
+                                             "/usr/share/fonts/truetype/noto/NotoSansBengaliUI-Bold.ttf"};
 
 // The path of the wanted font; when it is nowhere, its usual path (which then fails to
 // load and is logged) after the one-time message.

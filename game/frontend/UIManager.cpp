@@ -64,7 +64,7 @@ void UIManager::OnStart() {
   if (GameManager* gm = GameManager::Instance()) {
     // The board stands in the formation kept from the last choice of this run.
     const int f = gm->Formation;
-    if (f >= 0 && f < 5) {
+    if (f >= 0 && f < match::kFormationCount) {
       if (Animator* a = squad ? squad->GetComponentInChildren<Animator>(true) : nullptr)
         a->Play(kFormationStrings[f], 0.0f);
       MarkFormation(f);
@@ -146,7 +146,7 @@ void UIManager::Formations(const std::string& i) {
     a->Play(i, kFormationFade);
   else
     Warn("no animator on squad or under it: the board does not move");
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < match::kFormationCount; ++k) {
     if (i != kFormationStrings[k]) continue;
     if (GameManager* gm = GameManager::Instance())
       gm->Formation = k;

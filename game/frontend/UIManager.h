@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/model/Match.h"
 
 class Font;
 class Image;
@@ -47,7 +48,7 @@ class UIManager : public Component {
   // formation strings (marked when chosen); optional.
   Text* TeamA_Name = nullptr;
   Text* TeamB_Name = nullptr;
-  std::array<Image*, 5> formationMarks{};
+  std::array<Image*, match::kFormationCount> formationMarks{};
 
   void OnCreate() override;
   void OnStart() override;
@@ -80,7 +81,7 @@ class UIManager : public Component {
   int CurrentLanguage() const { return curLanguage; }
   int GraphicCount() const { return graphicCount; }
 
-  static constexpr const char* kFormationStrings[5] = {"442", "325", "433", "352", "424"};
+  static constexpr const auto& kFormationStrings = match::kFormationNames;
   static constexpr int kTeamCount = 11;
   // How long the squad board takes to move into a new shape.
   static constexpr float kFormationFade = 0.6f;

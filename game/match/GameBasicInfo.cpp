@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -24,12 +25,14 @@ void GameBasicInfo::OnCreate() {
   // its sounds through SoundManager.
   whoseTurn = initWHoseTurn;
   formationList.clear();
-  formationList = {&arr442, &arr325, &arr433, &arr352, &arr424};
+  const SlotTable* const tables[] = {&arr442, &arr325, &arr433, &arr352, &arr424};  // match::kFormationNames' order
+  static_assert(sizeof(tables) / sizeof(tables[0]) == match::kFormationCount, "one slot table per formation");
+  formationList.assign(std::begin(tables), std::end(tables));
   if (GameManager* gm = GameManager::Instance()) curr_formation = gm->Formation;
   auto pick = [this](int& index, const char* who) {
     if (index < 0 || index >= static_cast<int>(formationList.size())) {
       Log::Debug(std::string("Formation index ") + std::to_string(index) + " of " + who +
-                 " is not one of the five formations; using 442");
+                 " is not one of the formations; using 442");
       index = 0;
     }
     return formationList[static_cast<size_t>(index)];
@@ -95,7 +98,8 @@ int GameBasicInfo::return_playertype(int playerid) const { return SlotOf(curr_fo
 int GameBasicInfo::return_playertype_opp(int playerid) const { return SlotOf(curr_formationarray_opp, playerid); }
 
 int GameBasicInfo::returnPlayerTypeMS(int team) const {
-  static constexpr int kTaker[match::kFormationCount] = {15, 13, 13, 15, 15};
+  static constexpr int kTaker[] = {15, 13, 13, 15, 15};
+  static_assert(std::size(kTaker) == match::kFormationCount, "one set-piece taker per formation");
   const int f = team == match::kTeamA ? curr_formation : curr_formation_oppo;
   return f >= 0 && f < match::kFormationCount ? kTaker[f] : 0;
 }

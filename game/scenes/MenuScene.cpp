@@ -278,7 +278,7 @@ void BuildMenu(Scene& scene) {
   // Added after the figures so the board's states find them.
   boardNode->AddComponent<Animator>()->SetController(
       std::make_unique<StateListController>(squadboard::FormationClips(), UIManager::kFormationStrings[0]));
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < match::kFormationCount; ++k) {
     const std::string f = UIManager::kFormationStrings[k];
     Node* b = ClickButton(scene, "Formation" + f, ui->squad, [u, f] { u->Formations(f); });
     Place(b, {0.80f, 0.0f}, {0.0f, 260.0f + 125.0f * static_cast<float>(k)}, {380.0f, 105.0f}, kCentre);

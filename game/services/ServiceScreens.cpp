@@ -198,8 +198,8 @@ class SignedInProfile : public Component {
 }  // namespace
 
 namespace service_screens {
-const std::array<AchievementText, 5>& AchievementTexts() {
-  static const std::array<AchievementText, 5> texts{{
+const std::array<AchievementText, MultiplayerManager::kAchievements.size()>& AchievementTexts() {
+  static const std::array<AchievementText, MultiplayerManager::kAchievements.size()> texts{{
       {"First Goal", "Score a goal in a match."},
       {"Five Star Striker", "Score five goals in one match."},
       {"Never Give Up", "Keep playing through ten defeats."},
@@ -415,7 +415,7 @@ void ServiceScreens::Build() {
     Paint(head, kHeader);
     achTitle_ = Label("AchievementsTitle", head, "ACHIEVEMENT", 60.0f, Vec4(1.0f), Text::Align::Center);
     Fill(achTitle_->GetNode());
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < static_cast<int>(achIcons_.size()); ++i) {
       Node* row = Node::Create("AchievementRow" + std::to_string(i), panel);
       Place(row, {0.0f, 0.0f}, {40.0f, 145.0f + 138.0f * i}, {1220.0f, 124.0f});
       Paint(row, {1.0f, 1.0f, 1.0f, 0.05f});
@@ -542,7 +542,7 @@ void ServiceScreens::OpenAchievements() {
   std::map<std::string, LocalGameServices::Progress> progress;
   if (local) progress = local->Achievements();
   const auto& texts = service_screens::AchievementTexts();
-  for (size_t i = 0; i < 5; ++i) {
+  for (size_t i = 0; i < achIcons_.size(); ++i) {
     const auto& a = MultiplayerManager::kAchievements[i];
     auto& cells = achCells_[i];
     cells[0]->text = texts[i].name;

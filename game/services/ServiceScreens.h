@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/services/AdService.h"
 #include "engine/core/Singleton.h"
+#include "game/services/MultiplayerManager.h"
 
 class Text;
 class Image;
@@ -79,8 +80,8 @@ class ServiceScreens : public Component, public Singleton<ServiceScreens> {
 
   Node* achievements_ = nullptr;
   Text* achTitle_ = nullptr;
-  std::array<Image*, 5> achIcons_{};
-  std::array<std::array<Text*, 3>, 5> achCells_{};
+  std::array<Image*, MultiplayerManager::kAchievements.size()> achIcons_{};
+  std::array<std::array<Text*, 3>, MultiplayerManager::kAchievements.size()> achCells_{};
 };
 
 namespace service_screens {
@@ -92,7 +93,7 @@ struct AchievementText {
   const char* name;
   const char* description;
 };
-const std::array<AchievementText, 5>& AchievementTexts();
+const std::array<AchievementText, MultiplayerManager::kAchievements.size()>& AchievementTexts();
 // The picture of a profile that has none of its own.
 const Sprite& DefaultProfilePicture();
 // Adds the screens to the menu's picture views: "leaderboard", "achievements",

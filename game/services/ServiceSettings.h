@@ -1,10 +1,11 @@
 #pragma once
 // The identifiers the outside services know this game by. They are settings, not secrets:
-// a build may give its own (CMake cache variables of the same names).
+// a build may give its own (CMake cache variables of the same names, cmake/Targets.cmake).
+// The defaults are placeholders that no service knows.
 #include <string_view>
 
 #ifndef ELEVENS_AD_GAME_ID
-#define ELEVENS_AD_GAME_ID "3318452"
+#define ELEVENS_AD_GAME_ID "elevens-placeholder-game"
 #endif
 #ifndef ELEVENS_AD_BANNER_ID
 #define ELEVENS_AD_BANNER_ID "banner"

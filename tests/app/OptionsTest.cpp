@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "game/content/Teams.h"
 
 namespace {
 struct Line {
@@ -88,8 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"--seed", "12abc"}, 2, "--seed must be a whole number"},
         Line{{"--seed", ""}, 2, "--seed must be a whole number"},
         Line{{"--team-a", "4", "--team-b", "4"}, 2, "--team-a and --team-b must be different teams"},
-        Line{{"--team-a", "11"}, 105, "--team-a"}, Line{{"--when", "never"}, 105, "--when"},
-        Line{{"--frames", "-3", "--headless"}, 105, "--frames"}));
+        // Refusals from the parser's own checks exit 2 as well.
+        Line{{"--team-a", std::to_string(teams::kCount)}, 2, "--team-a"}, Line{{"--when", "never"}, 2, "--when"},
+        Line{{"--frames", "-3", "--headless"}, 2, "--frames"}, Line{{"--bogus"}, 2, "--bogus"},
+        Line{{"--seed", "1", "--seed", "2"}, 2, "--seed"}, Line{{"--formation"}, 2, "--formation"},
+        // What only a window shows is refused headless.
+        Line{{"--headless", "--quality", "1"}, 2, "--quality is for the window"},
+        Line{{"--headless", "--width", "800"}, 2, "--width is for the window"},
+        Line{{"--headless", "--height", "600"}, 2, "--height is for the window"},
+        Line{{"--headless", "--bot"}, 2, "--bot is for the window"},
+        Line{{"--headless", "--lang", "1"}, 2, "--lang is for --screenshot"}));
 
 TEST(OptionsValues, ReachTheProgram) {
   ProgramOptions o;

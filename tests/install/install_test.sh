@@ -12,8 +12,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >"$root/install.log" || { cat "$root/install.log"; fail "cmake --install"; }
 
 id=org.elevens.Elevens
-for f in games/elevens bin/elevens-tool share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/man/man6/elevens.6 share/man/man1/elevens-tool.1 share/doc/elevens/copyright; do
+for f in games/elevens games/elevens-tool share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+         share/man/man6/elevens.6.gz share/man/man1/elevens-tool.1.gz share/doc/elevens/copyright \
+         share/doc/elevens/changelog.gz; do
   [ -s "$prefix/$f" ] || fail "not installed: $f"
 done
 [ -x "$prefix/games/elevens" ] || fail "the game is not executable"
@@ -38,10 +39,16 @@ fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
 fi
+# The metainfo shows the game and says only what it does.
+meta=$prefix/share/metainfo/$id.metainfo.xml
+grep -q '<screenshot type="default">' "$meta" || fail "the metainfo has no screenshot"
+grep -q '<url type="homepage">' "$meta" || fail "the metainfo has no home page"
+grep -qi 'replay' "$meta" && fail "the metainfo promises replays"
+grep -q '<requires>' "$meta" && fail "the metainfo requires something the default window does not have"
 grep -qx "Exec=elevens" "$prefix/share/applications/$id.desktop" || fail "the menu entry does not start elevens"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the menu entry names another icon"
 if command -v man >/dev/null; then
-  for page in man6/elevens.6 man1/elevens-tool.1; do
+  for page in man6/elevens.6.gz man1/elevens-tool.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" 2>&1 >/dev/null || true)
     [ -z "$warnings" ] || fail "man page $page: $warnings"
   done
@@ -59,7 +66,13 @@ out=$(env -u ELEVENS_CONFIG_DIR -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$root
 ls "$root/home/.local/state/elevens/elevens.log" >/dev/null 2>&1 || fail "no log file in the state folder"
 [ -z "$(ls -A "$root/elsewhere")" ] || fail "the game wrote into the folder it was started from: $(ls -A "$root/elsewhere")"
 "$prefix/games/elevens" --help | grep -q ELEVENS_LOG || fail "--help does not mention ELEVENS_LOG"
-[ "$("$prefix/bin/elevens-tool" word 0 0)" != "" ] || fail "elevens-tool printed nothing"
+[ "$("$prefix/games/elevens-tool" word 0 0)" != "" ] || fail "elevens-tool printed nothing"
+# The menu entry speaks the game's languages and names the window's class.
+for key in 'Name[hi]' 'Name[bn]' 'Comment[hi]' 'Comment[bn]'; do
+  grep -qF "$key=" "$prefix/share/applications/$id.desktop" || fail "the menu entry has no $key"
+done
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/$id.desktop")
+[ -n "$wmclass" ] || fail "the menu entry has no StartupWMClass"
 
 # With a display: the installed game's window has its icon, and closing it mid-match keeps
 # only the window's place and the first run's language, written whole.
@@ -84,6 +97,8 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v xprop >/
     sleep 0.1
   done
   [ -n "$icon" ] || { kill "$pid"; fail "the window has no icon"; }
+  xprop -id "$win" WM_CLASS | grep -q "\"$wmclass\"" ||
+    { kill "$pid"; fail "the window's class ($(xprop -id "$win" WM_CLASS)) is not the menu entry's $wmclass"; }
   sleep 1
   kill -TERM "$pid"  # what the window's close button sends too: a quit request
   rc=0; wait "$pid" || rc=$?

@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
 namespace test_pictures {
-// A PNG of one colour.
-inline std::string Png(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+enum class Format { Png, Jpeg, Bmp };
+// A picture of one colour.
+inline std::string Encoded(Format format, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
   std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   for (size_t i = 0; i < px.size(); i += 4) {
     px[i] = r;
@@ -19,9 +18,13 @@ inline std::string Png(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     px[i + 3] = 255;
   }
   std::string out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-      &out, w, h, 4, px.data(), w * 4);
+  const auto append = [](void* ctx, void* data, int size) {
+    static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size));
+  };
+  if (format == Format::Png) stbi_write_png_to_func(append, &out, w, h, 4, px.data(), w * 4);
+  if (format == Format::Jpeg) stbi_write_jpg_to_func(append, &out, w, h, 4, px.data(), 95);
+  if (format == Format::Bmp) stbi_write_bmp_to_func(append, &out, w, h, 4, px.data());
   return out;
 }
+inline std::string Png(int w, int h, uint8_t r, uint8_t g, uint8_t b) { return Encoded(Format::Png, w, h, r, g, b); }
 }  // namespace test_pictures

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundSource.h"
+#include "engine/core/StderrCapture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -103,5 +107,35 @@ TEST_F(MixerBackendTest, ABrokenDriverFallsBackToTheDummyWithOneLogLine) {
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
   source->PlayOnce(&tone);
   EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+// Without a sound card ALSA prints a screenful while SDL looks for one: the player reads
+// one line, and the log keeps the rest.
+TEST_F(MixerBackendTest, WithoutADeviceThePlayerReadsOneLineOnStandardError) {
+  for (const char* driver : {"no-such-driver", "alsa"}) {
+    SCOPED_TRACE(driver);
+    Sound::Shutdown();
+    Log::ClearCapture();
+    ::setenv("SDL_AUDIODRIVER", driver, 1);
+    const std::string said = stderr_capture::Around([] { ASSERT_TRUE(Sound::Init(Sound::Backend::Mixer)); });
+    if (std::string(SDL_GetCurrentAudioDriver()) != "dummy") {
+      EXPECT_EQ(said, "") << "a sound card opened quietly";
+      continue;
+    }
+    EXPECT_EQ(said, "elevens: no sound device could be opened, so the game plays without sound\n");
+  }
+}
+
+TEST(StderrCapture, TakesWhatIsWrittenToTheDescriptorAndGivesItBack) {
+  const std::string said = stderr_capture::Around([] {
+    std::fputs("from stdio\n", stderr);
+    ::write(2, "from write(2)\n", 14);
+  });
+  EXPECT_EQ(said, "from stdio\nfrom write(2)\n");
+  const std::string nested = stderr_capture::Around([] { std::fputs("after\n", stderr); });
+  EXPECT_EQ(nested, "after\n") << "standard error was not given back";
+  Log::ClearCapture();
+  stderr_capture::ToLog("Lib: ", "one\n\ntwo");
+  EXPECT_EQ(Log::Captured(), (std::vector<std::string>{"Lib: one", "Lib: two"}));
 }
 }  // namespace

@@ -138,6 +138,10 @@ TEST(ImageDecodeTest, PicturesAndRefusals) {
   EXPECT_EQ(img.rgba[0], 255);
   EXPECT_EQ(img.rgba[1], 0);
   EXPECT_EQ(img.rgba[3], 255);
+  ASSERT_TRUE(DecodeImage(test_pictures::Encoded(test_pictures::Format::Jpeg, 16, 8, 0, 0, 255), img, &error)) << error;
+  EXPECT_EQ(img.width, 16);
+  EXPECT_EQ(img.height, 8);
+  EXPECT_GT(img.rgba[2], 200);
 
   struct Case {
     std::string bytes;
@@ -146,6 +150,8 @@ TEST(ImageDecodeTest, PicturesAndRefusals) {
   } cases[] = {
       {"", 64, "no picture data"},
       {"GIF89a not really", 64, "not a picture"},
+      // The shared decoder reads BMP too; a download is only ever PNG or JPEG.
+      {test_pictures::Encoded(test_pictures::Format::Bmp, 4, 4, 0, 0, 0), 64, "neither PNG nor JPEG"},
       {test_pictures::Png(5, 2, 0, 0, 0).substr(0, 40), 64, "picture"},  // cut short
       {test_pictures::Png(80, 10, 0, 0, 0), 64, "larger than 64"},
   };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Utf.h"
+#include "engine/text/FontFiles.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/LegacyText.h"
 #include "engine/text/TextShaper.h"
@@ -15,8 +16,8 @@ const Font kHindi{"Hindi", "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Dev
 const Font kBangla{"Bangla", "/usr/share/fonts/truetype/lohit-bengali/Lohit-Bengali.ttf", Font::Encoding::BanglaLegacy};
 const Font kNotoBangla{"Bangla", "/usr/share/fonts/truetype/noto/NotoSansBengali-Regular.ttf", Font::Encoding::BanglaLegacy};
 // The faces the game draws its Hindi and Bangla labels with.
-const Font kGameHindi{"Hindi", "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf", Font::Encoding::KrutiDev};
-const Font kGameBangla{"Bangla", "/usr/share/fonts/truetype/noto/NotoSansBengali-Bold.ttf", Font::Encoding::BanglaLegacy};
+const Font kGameHindi{"Hindi", font_files::kNotoSansDevanagariBold.usual, Font::Encoding::KrutiDev};
+const Font kGameBangla{"Bangla", font_files::kNotoSansBengaliBold.usual, Font::Encoding::BanglaLegacy};
 
 struct Word {
   const Font* font;
