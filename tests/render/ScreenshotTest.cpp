@@ -234,6 +234,11 @@ int RingWidth(const Picture& p) {
   std::vector<int> label(static_cast<size_t>(p.w) * static_cast<size_t>(p.h), 0);
   auto at = [&](int x, int y) -> int& { return label[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)]; };
   int widest = 0, n = 0;
+  struct Part {
+    int x0, y0, x1, y1;
+    long area;
+  };
+  std::vector<Part> parts;
   for (int y0 = 0; y0 < p.h; ++y0)
     for (int x0 = 0; x0 < p.w; ++x0) {
       if (at(x0, y0) || UnderHud(p, x0, y0) || !RingYellow(p.At(x0, y0))) continue;
@@ -255,10 +260,27 @@ int RingWidth(const Picture& p) {
             todo.push_back({u, v});
           }
       }
-      const int w = maxX - minX + 1, h = maxY - minY + 1;
-      const bool flatEllipse = w > 1.3 * h && w < 4 * h && area < 0.6 * w * h;
-      if (flatEllipse && !RingYellow(p.At((minX + maxX) / 2, (minY + maxY) / 2))) widest = std::max(widest, w);
+      if (area >= 15) parts.push_back({minX, minY, maxX, maxY, area});
     }
+  // The footballer standing on his ring and the ball at his feet may cut it in two or
+  // three arcs: arcs a few pixels apart are one ring.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < parts.size() && !merged; ++i)
+      for (size_t j = i + 1; j < parts.size() && !merged; ++j) {
+        Part& a = parts[i];
+        const Part& b = parts[j];
+        if (b.x0 > a.x1 + 8 || a.x0 > b.x1 + 8 || b.y0 > a.y1 + 8 || a.y0 > b.y1 + 8) continue;
+        a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1), a.area + b.area};
+        parts.erase(parts.begin() + static_cast<long>(j));
+        merged = true;
+      }
+  }
+  for (const Part& r : parts) {
+    const int w = r.x1 - r.x0 + 1, h = r.y1 - r.y0 + 1;
+    const bool flatEllipse = w > 1.3 * h && w < 4 * h && r.area < 0.6 * w * h;
+    if (flatEllipse && !RingYellow(p.At((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2))) widest = std::max(widest, w);
+  }
   return widest;
 }
 
