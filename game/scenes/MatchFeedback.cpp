@@ -17,6 +17,7 @@
 #include "game/match/GameManager.h"
 #include "game/model/Match.h"
 #include "game/players/PlayerScript.h"
+#include "game/services/ServiceScreens.h"
 
 namespace {
 bool Shown(const Node* n) { return n && n->ActiveInHierarchy(); }
@@ -89,11 +90,23 @@ Vec2 MatchFeedback::Canvas() const {
 }
 
 void MatchFeedback::OnUpdate() {
+  UpdateNavigation();
   UpdateBanner();
   UpdatePrompt();
   UpdateGauge();
   UpdateTouchButtons();
   FillResult();
+}
+
+void MatchFeedback::UpdateNavigation() {
+  // While a panel or a service screen is up the arrows, the d-pad and the stick move a
+  // focus over its buttons; in play they steer.
+  const ControlManager* c = controls;
+  const ServiceScreens* screens = ServiceScreens::Instance();
+  const bool panel = (c && (Shown(c->pausePanelObj) || Shown(c->HalftimeObj) || Shown(c->ResultPAge))) ||
+                     (screens && (screens->CardShowing() || screens->LeaderboardShowing() || screens->AchievementsShowing()));
+  PlayerInput& input = PlayerInput::Get();
+  if (panel != input.Navigation()) input.SetNavigation(panel);
 }
 
 void MatchFeedback::UpdateBanner() {

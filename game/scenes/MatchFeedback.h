@@ -44,6 +44,7 @@ class MatchFeedback : public Component {
 
  private:
   Restart WaitingRestart() const;
+  void UpdateNavigation();
   void UpdateBanner();
   void UpdatePrompt();
   void UpdateGauge();

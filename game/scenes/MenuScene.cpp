@@ -106,7 +106,7 @@ KitModel* Footballer(Scene& s, const std::string& name, Node* parent, bool goalk
 std::vector<ControlBinding> MenuBindings() {
   std::vector<ControlBinding> b;
   b.push_back({"Arrows / d-pad   move between buttons", {}, {}, "", "", false});
-  b.push_back({"Enter / pad A   press      Left, Right   change team", {}, {}, "", "", false});
+  b.push_back({"Enter / pad A   press (on a team's arrows: change team)", {}, {}, "", "", false});
   b.push_back({"Escape / pad B   back", {SDL_SCANCODE_ESCAPE}, {SDL_CONTROLLER_BUTTON_B}, "BackButton", "", false});
   b.push_back({"", {SDL_SCANCODE_ESCAPE}, {SDL_CONTROLLER_BUTTON_B}, "LangCloseButton", "", false});
   return b;
@@ -228,12 +228,12 @@ void BuildMenu(Scene& scene) {
     models[side] = Footballer(scene, tag + "Model", ui->teams);
     models[side]->yaw = a ? 200.0f : 160.0f;
     Place(models[side]->GetNode(), {x, 0.0f}, {0.0f, 430.0f}, {380.0f, 540.0f}, kCentre);
-    // The badge is the picker: a click steps on, Left and Right step either way.
+    // The badge is the picker: a press steps on; the arrows beside it step either way.
+    // Left and Right move along the row (arrow, badge, arrow, then the other team), so
+    // keys and the pad reach both teams like the mouse does.
     Node* badge = ClickButton(scene, tag + "Picker", ui->teams,
                               a ? std::function<void()>([u] { u->ButtonTeamAChoose(1); })
                                 : std::function<void()>([u] { u->ButtonTeamBChoose(1); }));
-    badge->GetComponent<Button>()->onStep = a ? std::function<void(int)>([u](int i) { u->ButtonTeamAChoose(i); })
-                                              : std::function<void(int)>([u](int i) { u->ButtonTeamBChoose(i); });
     if (a) badge->GetComponent<Button>()->focusFirst = true;
     Place(badge, {x, 0.0f}, {0.0f, 780.0f}, {120.0f, 136.0f}, kCentre);
     Image* badgeImage = Paint(badge, kWhite);
@@ -244,7 +244,6 @@ void BuildMenu(Scene& scene) {
                                a ? std::function<void()>([u, dir] { u->ButtonTeamAChoose(dir); })
                                  : std::function<void()>([u, dir] { u->ButtonTeamBChoose(dir); }));
       arrow->GetComponent<RectTransform>()->pivot = kCentre;
-      arrow->GetComponent<Button>()->focusable = false;  // keys step with Left and Right on the badge
     }
     Text* name = Label(scene, tag + "Name", ui->teams, std::string(teams::kTeams[a ? 0 : 6].name), 44.0f);
     Place(name->GetNode(), {x, 0.0f}, {0.0f, 880.0f}, {600.0f, 64.0f}, kCentre);

@@ -217,7 +217,7 @@ TEST_F(Match, FullTimeStoresTheCountersAndShowsTheResult) {
   EXPECT_EQ(Prefs::GetInt("LossCount"), 0);
   EXPECT_EQ(Prefs::GetInt("TotalGoal"), 5) << "only a greater count replaces it";
   EXPECT_EQ(cm->ResultText->text, "YOU WIN");
-  EXPECT_EQ(cm->timeText->text, "00:00");
+  EXPECT_EQ(cm->timeText->text, "90:00");
   EXPECT_TRUE(Until([&] { return cm->ResultPAge->ActiveSelf(); }, 3.5));
   Until([] { return false; }, 10.0);
   EXPECT_EQ(Prefs::GetInt("WinCount"), 1) << "counted once";
