@@ -166,7 +166,7 @@ TEST_F(MenuInput, KeysMoveAFocusThatPressesAndGoesBack) {
   Key(SDL_SCANCODE_DOWN);
   EXPECT_EQ(Focus(), "StartButton");
   Key(SDL_SCANCODE_UP);
-  EXPECT_EQ(Focus(), "TeamBPicker");
+  EXPECT_EQ(Focus(), "TeamBNext") << "the nearest in line above";
   // Escape goes back to the main menu.
   Key(SDL_SCANCODE_ESCAPE);
   EXPECT_TRUE(Shown(ui->mainMenuPanel));
