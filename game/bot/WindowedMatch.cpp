@@ -186,11 +186,24 @@ int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
 void Benchmark(long long frames, double firstFrameSeconds, const MatchView* view, const std::function<bool()>& simulate) {
   std::vector<double> rates;
   auto block = Clock::now();
-  long long inBlock = 0, drawn = 0, distinct = 0;
+  long long inBlock = 0, drawn = 0, distinct = 0, simulated = 0, simulatedAtLastDraw = -1;
+  // Drawn frames with no new simulation frame since the one before, and how many of them
+  // still moved (blended further between the same two steps).
+  long long between = 0, betweenMoved = 0;
   double lastKey = 0.0;
-  const Window::LoopStats stats = Window::RunLoop(Application::kFrameTime, simulate, [&] {
+  auto step = [&] {
+    ++simulated;
+    return simulate();
+  };
+  const Window::LoopStats stats = Window::RunLoop(Application::kFrameTime, step, [&] {
     const double key = view ? view->PictureKey() : 0.0;
-    if (drawn == 0 || key != lastKey) ++distinct;
+    const bool moved = drawn == 0 || key != lastKey;
+    if (moved) ++distinct;
+    if (simulated == simulatedAtLastDraw) {
+      ++between;
+      if (moved) ++betweenMoved;
+    }
+    simulatedAtLastDraw = simulated;
     lastKey = key;
     if (++inBlock == 60) {
       rates.push_back(60.0 / Seconds(block));
@@ -204,10 +217,11 @@ void Benchmark(long long frames, double firstFrameSeconds, const MatchView* view
   const double median = rates.empty() ? static_cast<double>(drawn) / total : rates[rates.size() / 2];
   const Renderer::Stats st = Renderer::LastFrame();
   std::printf("quality %d, %dx%d: median %.1f fps (%lld drawn frames in %.2f s), %lld simulation frames (%.1f a second), "
-              "%lld distinct pictures (%.1f a second), first frame %.3f s, %d draws, %d instances\n",
+              "%lld distinct pictures (%.1f a second), %lld drawn between the same two steps (%lld moved), "
+              "first frame %.3f s, %d draws, %d instances\n",
               Renderer::ActiveQuality(), Window::PixelWidth(), Window::PixelHeight(), median, drawn, total,
               stats.simulated, static_cast<double>(stats.simulated) / total, distinct,
-              static_cast<double>(distinct) / total, firstFrameSeconds, st.draws, st.instances);
+              static_cast<double>(distinct) / total, between, betweenMoved, firstFrameSeconds, st.draws, st.instances);
 }
 
 // The game at the fixed simulation rate, drawn as the display allows, until the window
