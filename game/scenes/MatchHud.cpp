@@ -27,6 +27,7 @@
 #include "game/players/PlayerScript.h"
 #include "game/scenes/MatchFeedback.h"
 #include "game/scenes/WidgetLayout.h"
+#include "game/scenes/WordLabel.h"
 
 namespace scenes {
 namespace {
@@ -377,6 +378,7 @@ void BuildFeedback(Scene& scene, Node* canvas, ControlManager& cm, Node* gauge, 
   auto* feedback = scene.CreateNode("MatchFeedback")->AddComponent<MatchFeedback>();
   feedback->controls = c;
   feedback->goalBanner = banner;
+  feedback->goalWord = goalWord;
   feedback->goalScore = goalScore;
   feedback->prompt = prompt;
   feedback->promptText = promptText;
@@ -419,6 +421,7 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   cm.fonts.assign(fonts.begin(), fonts.end());
   cm.MatchLength = 5400.0f;
   PlayerInput::Get().SetBindings(MatchBindings());
+  word_label::LocaliseHelpList();
   PlayerInput::Get().SetNavigation(false);  // the arrows steer; panels turn the focus on (MatchFeedback)
 }
 }  // namespace scenes
