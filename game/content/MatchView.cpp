@@ -290,8 +290,11 @@ void MatchView::Render() {
       blended_.resize(bones.size());
       for (size_t b = 0; b < bones.size(); ++b) blended_[b] = Between(previous_.bones[i][b], bones[b], f);
     }
+    const std::vector<Mat4>& pose = was ? blended_ : bones;
     key += static_cast<double>(place[3].x + 5.0f * place[3].z) * static_cast<double>(i + 1);
-    footballer::AppendInstances(place, was ? blended_ : bones, p.kit, scratch_, kits_[p.team]);
+    for (size_t b = 0; b < pose.size(); ++b)
+      key += static_cast<double>(pose[b][3].x + 3.0f * pose[b][3].y + 7.0f * pose[b][3].z) * static_cast<double>(b + 1);
+    footballer::AppendInstances(place, pose, p.kit, scratch_, kits_[p.team]);
   }
   if (!scratch_.empty()) Renderer::Draw(box_, scratch_.data(), static_cast<int>(scratch_.size()));
   for (int t = 0; t < 2; ++t) DrawKit(kits_[t], kitTexture[t]);
