@@ -503,6 +503,15 @@ void PlayerInput::PointerUp(int64_t id, Vec2 at) {
   }
 }
 
+bool PlayerInput::BoundOnShow(int code, bool isPad) {
+  for (const ControlBinding& b : bindings_) {
+    const auto& codes = isPad ? b.padButtons : b.keys;
+    if (b.buttonNode.empty() || std::find(codes.begin(), codes.end(), code) == codes.end()) continue;
+    if (OnShow(Node::Find(b.buttonNode))) return true;
+  }
+  return false;
+}
+
 bool PlayerInput::OnShow(Node* n) {
   Button* b = n ? n->GetComponent<Button>() : nullptr;
   if (!Usable(b)) return false;
@@ -789,6 +798,9 @@ bool PlayerInput::NavigationKey(int sc, bool down) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
     case SDL_SCANCODE_SPACE:
+      // With no focus shown yet, a button bound to the key takes it (Enter resumes a panel
+      // opened with the mouse); otherwise the press shows or presses the focus.
+      if (down && !focusVisible_ && BoundOnShow(sc, false)) return false;
       if (down) PressFocused(KeySource(sc));
       else ReleaseFocused(KeySource(sc));
       return true;
@@ -811,6 +823,7 @@ bool PlayerInput::NavigationPad(int button, bool down, int64_t source) {
       return true;
     }
     case SDL_CONTROLLER_BUTTON_A:
+      if (down && !focusVisible_ && BoundOnShow(button, true)) return false;
       if (down) PressFocused(source);
       else ReleaseFocused(source);
       return true;

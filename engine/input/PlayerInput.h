@@ -118,6 +118,8 @@ class PlayerInput final : public System {
   bool PressBindings(int64_t source, int code, bool isPad, bool whileHeldOnly);
   void TakeWaitingHolds();
   bool OnShow(Node* buttonNode);
+  // Whether a binding of this key (or pad button) has its button on show.
+  bool BoundOnShow(int code, bool isPad);
   void BindingUp(int64_t source);
   void KeyAxes(int scancode, bool down);
   void ApplyAxes();

@@ -285,6 +285,12 @@ TEST_F(MatchInput, KeysPressOnlyButtonsOnShowAndPanelsTakeThemOver) {
   Frames(1);
   EXPECT_FALSE(Shown(cm->pausePanelObj));
   EXPECT_FALSE(stick->held);
+  // Paused by the window going away (no key showed the focus), Enter resumes at once.
+  SDL_PushEvent(&e);
+  Frames(1);
+  ASSERT_TRUE(Shown(cm->pausePanelObj));
+  Tap(SDL_SCANCODE_RETURN);
+  EXPECT_FALSE(Shown(cm->pausePanelObj)) << "Enter resumes";
 }
 
 TEST_F(MatchInput, SprintKeyHeldBeforeItsButtonShowsSprintsOnceItDoes) {
