@@ -94,8 +94,12 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   app.add_option("--quality", windowed.quality, "Window: graphics quality 0 low, 1 medium, 2 high (default: saved)")
       ->check(CLI::Range(0, 2));
   app.add_option("--benchmark-frames", windowed.benchmarkFrames,
-                 "Window: render this many frames as fast as possible with the bot, print the frame rate, quit")
+                 "Window: draw this many frames with the bot playing (as fast as possible, or at --fps), print the drawing "
+                 "rate, the simulation frames and the distinct pictures, quit")
       ->check(CLI::PositiveNumber);
+  app.add_option("--fps", windowed.drawRate,
+                 "Window: draw this many frames a second (default: the display's rate; a benchmark: as fast as it goes)")
+      ->check(CLI::Range(1, 1000));
   service_screens::RegisterMenuViews();
   std::string views;
   for (const std::string& v : menuviews::Names()) views += (views.empty() ? "" : ", ") + v;
@@ -161,6 +165,8 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
       {[&] { return given("--benchmark-frames") && (p.headless || given("--screenshot")); },
        "--benchmark-frames cannot be used with --headless or --screenshot"},
       {[&] { return given("--record") && given("--benchmark-frames"); }, "--record cannot be used with --benchmark-frames"},
+      {[&] { return given("--fps") && (p.headless || given("--screenshot")); },
+       "--fps is for the window: not with --headless or --screenshot"},
       {[&] {
          return given("--replay") && (given("--seed") || given("--team-a") || given("--team-b") || given("--formation") ||
                                       given("--skip") || given("--frames") || given("--bot") || given("--difficulty"));

@@ -15,4 +15,5 @@ void Time::Reset() {
   frameCount_ = 0;
   targetFrameRate_ = 0;
   inFixed_ = false;
+  drawFraction_ = 1.0f;
 }

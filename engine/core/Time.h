@@ -21,6 +21,11 @@ class Time {
   // decoupled from the simulation's fixed frame time.
   static float DrawInterval() { return drawInterval_ > 0.0f ? drawInterval_ : unscaledDelta_; }
   static void SetDrawInterval(float seconds) { drawInterval_ = seconds; }
+  // Where a drawn frame stands between the last two simulation frames: 0 on the one before
+  // the last, 1 on the last. The window's loop sets it before each drawing; everything else
+  // (screenshots, tests, headless) draws the last state as it is.
+  static float DrawFraction() { return drawFraction_; }
+  static void SetDrawFraction(float f) { drawFraction_ = f < 0.0f ? 0.0f : f > 1.0f ? 1.0f : f; }
   // True while the fixed steps of this frame are running.
   static bool InFixedStep() { return inFixed_; }
 
@@ -39,4 +44,5 @@ class Time {
   static inline int targetFrameRate_ = 0;
   static inline bool inFixed_ = false;
   static inline float drawInterval_ = 0.0f;
+  static inline float drawFraction_ = 1.0f;
 };

@@ -206,8 +206,9 @@ bool PlayerInput::EventFromText(const std::string& text, SDL_Event& e) {
 }
 
 void PlayerInput::SetBindings(std::vector<ControlBinding> bindings) {
+  // Navigation stays as it is: a screen that adds its keys over a menu (the advertisement
+  // card, the leaderboard) must not leave the menu deaf to the arrows.
   ReleaseAll();
-  SetNavigation(false);
   bindings_ = std::move(bindings);
   ui::Overlays::helpLines.clear();
   ui::Overlays::helpLines.push_back("Arrows / WASD / left stick / drag left side   move");
@@ -223,6 +224,7 @@ void PlayerInput::Reset() {
   focusVisible_ = false;
   stickX_ = stickY_ = 0;
   navigation_ = false;
+  lastDevice_ = Device::Pointer;
   pointers_.clear();
   held_.clear();
   waiting_.clear();
@@ -345,13 +347,16 @@ void PlayerInput::Handle(const SDL_Event& e) {
       if (down && sc == SDL_SCANCODE_F3) ui::Overlays::showFrameRate = !ui::Overlays::showFrameRate;
       if (down && (sc == SDL_SCANCODE_H || sc == SDL_SCANCODE_F1)) ui::Overlays::showHelp = !ui::Overlays::showHelp;
       if (down && sc == SDL_SCANCODE_Z) ui::Overlays::closeView = !ui::Overlays::closeView;
-      if (navigation_ && NavigationKey(sc, down)) return;
-      KeyAxes(sc, down);
       if (!down) {
+        // A key held down before a panel turned the focus on still lets go of what it held.
+        KeyAxes(sc, false);
         waiting_.erase(KeySource(sc));
         BindingUp(KeySource(sc));
+        if (navigation_) NavigationKey(sc, false);
         return;
       }
+      if (navigation_ && NavigationKey(sc, true)) return;
+      KeyAxes(sc, true);
       PressBindings(KeySource(sc), sc, false, false);
       return;
     }
@@ -359,12 +364,13 @@ void PlayerInput::Handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP: {
       const int which = e.cbutton.which, button = e.cbutton.button;
       if (e.type == SDL_CONTROLLERBUTTONDOWN) lastDevice_ = Device::Pad;
-      if (navigation_ && NavigationPad(button, e.type == SDL_CONTROLLERBUTTONDOWN, PadSource(which, button))) return;
       if (e.type == SDL_CONTROLLERBUTTONUP) {
         waiting_.erase(PadSource(which, button));
         BindingUp(PadSource(which, button));
+        if (navigation_) NavigationPad(button, false, PadSource(which, button));
         return;
       }
+      if (navigation_ && NavigationPad(button, true, PadSource(which, button))) return;
       PressBindings(PadSource(which, button), button, true, false);
       return;
     }
@@ -495,6 +501,15 @@ void PlayerInput::PointerUp(int64_t id, Vec2 at) {
     Node* n = p.buttonNode.Get();
     if (!b->onClick.empty() && n && n->ActiveInHierarchy() && ui::RectOf(n, CanvasSize(), r) && r.Contains(at)) b->Click();
   }
+}
+
+bool PlayerInput::BoundOnShow(int code, bool isPad) {
+  for (const ControlBinding& b : bindings_) {
+    const auto& codes = isPad ? b.padButtons : b.keys;
+    if (b.buttonNode.empty() || std::find(codes.begin(), codes.end(), code) == codes.end()) continue;
+    if (OnShow(Node::Find(b.buttonNode))) return true;
+  }
+  return false;
 }
 
 bool PlayerInput::OnShow(Node* n) {
@@ -630,8 +645,17 @@ void PlayerInput::SetNavigation(bool on) {
   navigation_ = on;
   focus_ = nullptr;
   focusPressed_ = nullptr;
-  focusVisible_ = false;
+  // A view opened by a key or the pad shows its focus at once, so the next Enter presses
+  // the button the player sees marked; the mouse and fingers point for themselves.
+  focusVisible_ = on && lastDevice_ != Device::Pointer;
   stickX_ = stickY_ = 0;
+}
+
+void PlayerInput::SetFocus(Node* button) {
+  const std::vector<Node*> all = Focusable();
+  if (std::find(all.begin(), all.end(), button) == all.end()) return;
+  focus_ = button;
+  focusVisible_ = true;
 }
 
 std::vector<Node*> PlayerInput::Focusable() {
@@ -687,7 +711,15 @@ void PlayerInput::Move(Vec2 dir) {
   const std::vector<Node*> all = Focusable();
   UiRect here;
   if (!ui::RectOf(from, CanvasSize(), here)) return;
+  // First the buttons in line with this one (their sides overlap across the move): the
+  // nearest of them, as the eye reads a row or a column. Only when none is in line, the
+  // nearest ahead with the offset across weighed more than the way along.
+  const bool horizontal = std::abs(dir.x) > 0.5f;
+  auto overlaps = [&](const UiRect& r) {
+    return horizontal ? r.y < here.y + here.h && here.y < r.y + r.h : r.x < here.x + here.w && here.x < r.x + r.w;
+  };
   Node* best = nullptr;
+  bool bestInLine = false;
   float bestScore = 0.0f;
   for (Node* n : all) {
     UiRect r;
@@ -696,8 +728,10 @@ void PlayerInput::Move(Vec2 dir) {
     const float along = glm::dot(d, dir);
     if (along <= 1.0f) continue;
     const float across = std::abs(d.x * dir.y - d.y * dir.x);
-    const float score = along + 2.0f * across;
-    if (!best || score < bestScore) best = n, bestScore = score;
+    const bool inLine = overlaps(r);
+    const float score = inLine ? along + 0.01f * across : along * along + 4.0f * across * across;
+    if (!best || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore))
+      best = n, bestScore = score, bestInLine = inLine;
   }
   if (best) focus_ = best;
 }
@@ -764,6 +798,9 @@ bool PlayerInput::NavigationKey(int sc, bool down) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
     case SDL_SCANCODE_SPACE:
+      // With no focus shown yet, a button bound to the key takes it (Enter resumes a panel
+      // opened with the mouse); otherwise the press shows or presses the focus.
+      if (down && !focusVisible_ && BoundOnShow(sc, false)) return false;
       if (down) PressFocused(KeySource(sc));
       else ReleaseFocused(KeySource(sc));
       return true;
@@ -786,6 +823,7 @@ bool PlayerInput::NavigationPad(int button, bool down, int64_t source) {
       return true;
     }
     case SDL_CONTROLLER_BUTTON_A:
+      if (down && !focusVisible_ && BoundOnShow(button, true)) return false;
       if (down) PressFocused(source);
       else ReleaseFocused(source);
       return true;

@@ -69,8 +69,13 @@ class PlayerInput final : public System {
 
   // Menus: arrows, the d-pad and the pad's stick move a focus between the buttons on
   // show, Enter, Space and pad A press the focused one, and the mouse hovering over a
-  // button focuses it. Off for play (the arrows steer then); SetBindings turns it off.
+  // button focuses it. Off for play (the arrows steer then). Turning it on (again) puts
+  // the focus back on the view's first button, shown at once after a key or the pad.
   void SetNavigation(bool on);
+  // Moves the focus to a button on show (shown); anything else is ignored.
+  void SetFocus(Node* button);
+  // The buttons the focus can reach now, in drawing order: on show, focusable, not covered.
+  std::vector<Node*> Focusable();
   bool Navigation() const { return navigation_; }
   // The focused button's node, or null; never a button that is not on show.
   Node* Focused();
@@ -113,6 +118,8 @@ class PlayerInput final : public System {
   bool PressBindings(int64_t source, int code, bool isPad, bool whileHeldOnly);
   void TakeWaitingHolds();
   bool OnShow(Node* buttonNode);
+  // Whether a binding of this key (or pad button) has its button on show.
+  bool BoundOnShow(int code, bool isPad);
   void BindingUp(int64_t source);
   void KeyAxes(int scancode, bool down);
   void ApplyAxes();
@@ -126,7 +133,6 @@ class PlayerInput final : public System {
   void PressFocused(int64_t source);
   void ReleaseFocused(int64_t source);
   void Hover(Vec2 at);
-  std::vector<Node*> Focusable();
   Vec2 MouseToCanvas(float x, float y) const;
 
   static constexpr Vec2 kDefaultScreen{1920.0f, 1080.0f};

@@ -31,7 +31,8 @@ class RigidBody : public Component {
   // The same for the angular velocity.
   float angularDrag = 0.05f;
   bool useGravity = true;
-  // Read by the renderer, which may smooth the pose between steps; the physics ignores it.
+  // A scene value kept for the scene data; the physics ignores it. The match view blends
+  // every moving thing between the last two steps whatever it says (MatchView).
   bool interpolate = false;
   // Scene value; at run time use SetKinematic (a write to the field is picked up at the
   // next step too).

@@ -283,9 +283,18 @@ bool Window::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& heigh
   return glGetError() == GL_NO_ERROR;
 }
 
-Window::LoopStats Window::RunLoop(double step, const std::function<bool()>& simulate) {
+int Window::DisplayRate() {
+  SDL_DisplayMode mode{};
+  WindowState& w = W();
+  if (w.window && SDL_GetWindowDisplayMode(w.window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
+Window::LoopStats Window::RunLoop(double step, const std::function<bool()>& simulate,
+                                  const std::function<bool()>& afterDraw) {
   // Present is called here, after the whole drawn frame (3D at Render order 0, UI at 100).
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  auto seconds = [freq](Uint64 a, Uint64 b) { return static_cast<double>(b - a) / freq; };
   FixedStep clock(step);
   LoopStats stats;
   const Uint64 begin = SDL_GetPerformanceCounter();
@@ -299,27 +308,40 @@ Window::LoopStats Window::RunLoop(double step, const std::function<bool()>& simu
       ++stats.simulated;
     }
     stats.mostPerDraw = std::max(stats.mostPerDraw, due);
-    // Only a new state is worth drawing: the picture shows the latest simulation frame.
-    if (due > 0 && going) {
-      const Uint64 now = SDL_GetPerformanceCounter();
-      Time::SetDrawInterval(static_cast<float>(static_cast<double>(now - lastDraw) / freq));
-      lastDraw = now;
-      Application::Draw();
-      Present();
-      ++stats.drawn;
+    if (!going) break;
+    // Every drawn frame places the moving things between the last two simulation states by
+    // the share of a step that has passed since the last one, so the picture moves at the
+    // display's rate, not the simulation's.
+    const Uint64 drawStart = SDL_GetPerformanceCounter();
+    Time::SetDrawInterval(static_cast<float>(seconds(lastDraw, drawStart)));
+    lastDraw = drawStart;
+    Time::SetDrawFraction(static_cast<float>(clock.Alpha()));
+    Application::Draw();
+    Present();
+    ++stats.drawn;
+    Time::SetDrawFraction(1.0f);
+    if (afterDraw && !afterDraw()) break;
+    // The drawing rate: the one asked for, else the display's. With vsync Present already
+    // waited for the display; the wait here ends a little early so it never costs a refresh
+    // (and still holds the rate where vsync is not honoured, as on Xvfb).
+    int rate = W().settings.drawRate;
+    if (rate <= 0) {
+      rate = DisplayRate();
+      if (const int target = Time::TargetFrameRate(); target > 0) rate = std::min(rate, target);
     }
-    // Sleep to the next simulation frame, or longer for a requested frame rate (vsync,
-    // when the display honours it, already waited in Present).
-    const int target = Time::TargetFrameRate();
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
-    double wait = clock.UntilNext() - spent;
-    if (!W().settings.vsync && target > 0) wait = std::max(wait, 1.0 / target - spent);
-    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    double wait = 1.0 / std::max(1, rate) - seconds(drawStart, SDL_GetPerformanceCounter());
+    if (W().settings.vsync) wait -= 0.002;
+    if (wait > 0.0) {
+      const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(wait * freq);
+      if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.0015) * 1000.0));
+      while (SDL_GetPerformanceCounter() < until) {
+      }
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
-    due = clock.Advance(static_cast<double>(now - last) / freq);
+    due = clock.Advance(seconds(last, now));
     last = now;
   }
-  stats.seconds = static_cast<double>(SDL_GetPerformanceCounter() - begin) / freq;
+  stats.seconds = seconds(begin, SDL_GetPerformanceCounter());
   stats.dropped = clock.Dropped();
   return stats;
 }

@@ -17,6 +17,7 @@ struct WindowSettings {
   bool vsync = true;
   bool fullscreen = false;
   bool hidden = false;  // off-screen runs (screenshots under Xvfb)
+  int drawRate = 0;     // drawn frames a second; 0: the display's refresh rate
 };
 
 // Where the window is: its size and position when not full screen (x and y may be
@@ -55,9 +56,13 @@ class Window {
     int mostPerDraw = 0;    // simulation frames run before one drawn frame, at most
     double dropped = 0.0;   // real seconds of stalls the simulation did not catch up
   };
-  // Until quit or until `simulate` returns false: as many simulation frames of `step`
-  // seconds as real time asks for (each one calls `simulate`, which polls the input),
-  // then one drawn frame of the latest state. Honours vsync, or Time::TargetFrameRate
-  // when vsync is off.
-  static LoopStats RunLoop(double step, const std::function<bool()>& simulate);
+  // Until quit, until `simulate` returns false or until `afterDraw` does: as many simulation
+  // frames of `step` seconds as real time asks for (each one calls `simulate`, which polls
+  // the input), then one drawn frame placed between the last two of them
+  // (Time::DrawFraction). Draws at the settings' drawRate, else at the display's refresh
+  // rate (vsync, when honoured, paces it too) but never faster than Time::TargetFrameRate.
+  static LoopStats RunLoop(double step, const std::function<bool()>& simulate,
+                           const std::function<bool()>& afterDraw = {});
+  // The refresh rate of the window's display (60 when it cannot tell).
+  static int DisplayRate();
 };

@@ -286,9 +286,13 @@ void UiRenderer::DrawOverlays() {
     const float w = 1100.0f * scale_, h = (static_cast<float>(lines.size()) + 1.5f) * lh;
     const UiRect box{(static_cast<float>(width_) - w) * 0.5f, (static_cast<float>(height_) - h) * 0.5f, w, h};
     Rect(box, {0.02f, 0.05f, 0.12f, 0.88f});
-    for (size_t i = 0; i < lines.size(); ++i)
-      DrawText(&overlayFont_, lines[i], 28.0f * scale_,
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string line = lines[i];
+      const Font* font = &overlayFont_;
+      if (ui::Overlays::localiseHelp) ui::Overlays::localiseHelp(line, font);
+      DrawText(font ? font : &overlayFont_, line, 28.0f * scale_,
                {box.x + 40 * scale_, box.y + lh * (0.75f + static_cast<float>(i)), w, lh}, 0, Vec4(1.0f));
+    }
   }
 }
 

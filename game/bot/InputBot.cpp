@@ -143,10 +143,11 @@ void InputBot::OnUpdate() {
   }
 
   // The advertisement card: closed as soon as it lets itself be, as a person would.
-  if (ServiceScreens* screens = ServiceScreens::Instance(); screens && screens->CloseAllowed()) screens->CloseCard();
+  if (ServiceScreens* screens = ServiceScreens::Instance(); panels && screens && screens->CloseAllowed()) screens->CloseCard();
 
   if (Visible(cm_->HalftimeObj)) {
     bot_actions::ClearStick(stick_);
+    if (!panels) return;
     // A second to read the panel, as a person would, before pressing continue.
     if (panelSince_ < 0.0) panelSince_ = now;
     if (now - panelSince_ >= 1.0 && now >= nextDecision_) {

@@ -17,6 +17,8 @@ class InputBot : public Component {
  public:
   // Press the cinematic view's skip button instead of waiting for the game to skip.
   bool pressSkip = false;
+  // Off: the advertisement card and the half-time panel are left to the player's keys.
+  bool panels = true;
   // Seconds between looks at the pitch, each within 20 % of it (0: every frame).
   float reactionSeconds = 0.0f;
   // The bot's own draws (hold times, the odd pass), apart from the game's stream: a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -179,29 +180,48 @@ int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
   return 0;
 }
 
-// Simulates and renders frames as fast as they come and reports the rate (median of
-// blocks of 60).
-void Benchmark(long long frames, double firstFrameSeconds) {
+// The window's own loop for `frames` drawn frames (at the asked rate, or as fast as they
+// come), simulating as real time asks: reports the drawing rate (median of blocks of 60),
+// the simulation frames and how many drawn frames showed a picture of their own.
+void Benchmark(long long frames, double firstFrameSeconds, const MatchView* view, const std::function<bool()>& simulate) {
   std::vector<double> rates;
   auto block = Clock::now();
-  long long inBlock = 0;
-  const auto start = Clock::now();
-  for (long long i = 0; i < frames && !Application::QuitRequested(); ++i) {
-    Application::Step(Application::kFrameTime);
-    Window::Present();
+  long long inBlock = 0, drawn = 0, distinct = 0, simulated = 0, simulatedAtLastDraw = -1;
+  // Drawn frames with no new simulation frame since the one before, and how many of them
+  // still moved (blended further between the same two steps).
+  long long between = 0, betweenMoved = 0;
+  double lastKey = 0.0;
+  auto step = [&] {
+    ++simulated;
+    return simulate();
+  };
+  const Window::LoopStats stats = Window::RunLoop(Application::kFrameTime, step, [&] {
+    const double key = view ? view->PictureKey() : 0.0;
+    const bool moved = drawn == 0 || key != lastKey;
+    if (moved) ++distinct;
+    if (simulated == simulatedAtLastDraw) {
+      ++between;
+      if (moved) ++betweenMoved;
+    }
+    simulatedAtLastDraw = simulated;
+    lastKey = key;
     if (++inBlock == 60) {
       rates.push_back(60.0 / Seconds(block));
       block = Clock::now();
       inBlock = 0;
     }
-  }
-  const double total = Seconds(start);
+    return ++drawn < frames;
+  });
+  const double total = stats.seconds > 0.0 ? stats.seconds : 1e-9;
   std::sort(rates.begin(), rates.end());
-  const double median = rates.empty() ? static_cast<double>(frames) / total : rates[rates.size() / 2];
+  const double median = rates.empty() ? static_cast<double>(drawn) / total : rates[rates.size() / 2];
   const Renderer::Stats st = Renderer::LastFrame();
-  std::printf("quality %d, %dx%d: median %.1f fps (%lld frames in %.2f s), first frame %.3f s, %d draws, %d instances\n",
-              Renderer::ActiveQuality(), Window::PixelWidth(), Window::PixelHeight(), median, frames, total,
-              firstFrameSeconds, st.draws, st.instances);
+  std::printf("quality %d, %dx%d: median %.1f fps (%lld drawn frames in %.2f s), %lld simulation frames (%.1f a second), "
+              "%lld distinct pictures (%.1f a second), %lld drawn between the same two steps (%lld moved), "
+              "first frame %.3f s, %d draws, %d instances\n",
+              Renderer::ActiveQuality(), Window::PixelWidth(), Window::PixelHeight(), median, drawn, total,
+              stats.simulated, static_cast<double>(stats.simulated) / total, distinct,
+              static_cast<double>(distinct) / total, between, betweenMoved, firstFrameSeconds, st.draws, st.instances);
 }
 
 // The game at the fixed simulation rate, drawn as the display allows, until the window
@@ -291,6 +311,8 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   ws.height = w.height;
   ws.hidden = !w.screenshot.empty();
   ws.vsync = !offline;
+  // A benchmark not told a rate draws as fast as it can.
+  ws.drawRate = w.drawRate > 0 ? w.drawRate : w.benchmarkFrames > 0 ? 100000 : 0;
   // A person's window comes back where it was; captures keep their fixed size.
   if (!offline) window_memory::Restore(ws, w.sizeGiven);
   if (!Window::Open(ws)) {
@@ -322,9 +344,10 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
       if (!w.screenshot.empty()) {
         rc = TakeMenuScreenshot(w);
       } else if (w.benchmarkFrames > 0) {
-        Application::Step(Application::kFrameTime);
-        Window::Present();
-        Benchmark(w.benchmarkFrames, Seconds(launched));
+        Benchmark(w.benchmarkFrames, Seconds(launched), nullptr, [] {
+          Application::Simulate(Application::kFrameTime);
+          return true;
+        });
       } else {
         rc = PlayFromMenu(w, launched);
       }
@@ -342,9 +365,10 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
       if (!w.screenshot.empty()) {
         rc = TakeScreenshot(w, run);
       } else if (w.benchmarkFrames > 0) {
-        Application::Step(Application::kFrameTime);
-        Window::Present();
-        Benchmark(w.benchmarkFrames, Seconds(launched));
+        Benchmark(w.benchmarkFrames, Seconds(launched), view.get(), [&run] {
+          if (!run.Advance()) Application::Simulate(Application::kFrameTime);  // the match over: the page stays
+          return true;
+        });
       } else {
         rc = Play(o, w, run, launched);
       }

@@ -14,6 +14,7 @@ struct WindowedOptions {
   std::string when;  // a moment of the match instead: see kMoments
   int quality = -1;
   long long benchmarkFrames = 0;
+  int drawRate = 0;  // drawn frames a second: 0 the display's (a benchmark: as fast as it goes)
   int width = 1280, height = 720;
   bool sizeGiven = false;  // --width or --height: the remembered size is not used
   std::string report;  // write the match report here once the match is over (or at quit)

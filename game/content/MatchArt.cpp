@@ -17,6 +17,16 @@ const std::array<const Font*, 3>& LanguageFonts() {
   return fonts;
 }
 
+const Font& TextFont(int language) {
+  auto scaled = [](Font f) {
+    f.sizeScale = kIndicSizeScale;
+    return f;
+  };
+  static const Font hindi = scaled(Font("HindiText", font_files::kNotoSansDevanagariBold));
+  static const Font bangla = scaled(Font("BanglaText", font_files::kNotoSansBengaliBold));
+  return language == 1 ? hindi : language == 2 ? bangla : *LanguageFonts()[0];
+}
+
 const Sprite& WinPicture() { return ResultPicture(Result::Win); }
 const Sprite& LossPicture() { return ResultPicture(Result::Loss); }
 const Sprite& TiePicture() { return ResultPicture(Result::Tie); }

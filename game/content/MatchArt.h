@@ -12,6 +12,9 @@ namespace art {
 inline constexpr float kIndicSizeScale = 1.2f;
 // One font per language index: English, Hindi (KrutiDev codes), Bangla (legacy codes).
 const std::array<const Font*, 3>& LanguageFonts();
+// The same faces for the game's Unicode words (game/localization/GameWords.h) and the
+// language names: English, Hindi, Bangla. A language index out of range gives English.
+const Font& TextFont(int language);
 const Sprite& WinPicture();
 const Sprite& LossPicture();
 const Sprite& TiePicture();

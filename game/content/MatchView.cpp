@@ -80,7 +80,48 @@ MatchView::~MatchView() {
     Renderer::Release(*m);
 }
 
+namespace {
+// Between two placings by the share f of a step; a jump (a restart, a reset, a cut of the
+// camera) is not blended: the new place is drawn at once.
+Vec3 Between(const Vec3& a, const Vec3& b, float f, float jump) {
+  return glm::distance(a, b) > jump ? b : glm::mix(a, b, f);
+}
+Mat4 Between(const Mat4& a, const Mat4& b, float f) {
+  Mat4 m;
+  for (int c = 0; c < 4; ++c) m[c] = glm::mix(a[c], b[c], f);
+  return m;
+}
+constexpr float kFootballerJump = 3.0f;  // metres in one step: no one runs that fast
+constexpr float kBallJump = 4.0f;
+constexpr float kCameraJump = 15.0f;
+}  // namespace
+
+MatchView::Pose MatchView::Capture() const {
+  Pose p;
+  p.valid = true;
+  for (const Footballer& f : players_) {
+    Node* model = f.model.Get();
+    Animator* anim = f.anim.Get();
+    Node* root = f.root.Get();
+    const bool shown = root && model && anim && root->ActiveInHierarchy();
+    p.shown.push_back(shown ? 1 : 0);
+    p.roots.push_back(shown ? model->LocalToWorld() : Mat4(1.0f));
+    p.bones.push_back(shown ? anim->ModelMatrices() : std::vector<Mat4>{});
+  }
+  if (Node* ball = ballNode_.Get()) {
+    p.ball = ball->Position();
+    p.ballTurn = ball->Rotation();
+  }
+  if (Node* cam = camera_.Get()) {
+    p.eye = cam->Position();
+    p.look = cam->Rotation();
+  }
+  if (Node* ind = indicator_.Get()) p.ring = ind->Position();
+  return p;
+}
+
 void MatchView::Unbind() {
+  previous_ = latest_ = Pose{};
   bound_ = false;
   players_.clear();
   bursts_.clear();
@@ -161,14 +202,22 @@ RenderView MatchView::MakeView(int width, int height) {
   if (tour) {
     // A slow orbit from high in the stands, looking over the pitch.
     if (cinemaStart_ < 0.0) cinemaStart_ = Time::UnscaledNow();
-    const float t = static_cast<float>(Time::UnscaledNow() - cinemaStart_);
+    // Between the last two simulation frames like everything else.
+    const double since = Time::UnscaledNow() - (1.0 - Time::DrawFraction()) * Time::kFixedStep - cinemaStart_;
+    const float t = static_cast<float>(std::max(0.0, since));
     const float a = (200.0f + 4.0f * t) * math::kDegToRad;
     v.eye = {125.0f * std::cos(a), 34.0f, 165.0f * std::sin(a)};
     const Vec3 target{0.0f, 0.0f, 0.0f};
     v.view = glm::lookAtLH(v.eye, target, math::kUp);
   } else {
+    const float f = Time::DrawFraction();
     v.eye = cam->Position();
-    v.view = ViewFromPose(v.eye, cam->Rotation());
+    Quat look = cam->Rotation();
+    if (previous_.valid && f < 1.0f && glm::distance(previous_.eye, v.eye) <= kCameraJump) {
+      v.eye = glm::mix(previous_.eye, v.eye, f);
+      look = glm::slerp(previous_.look, look, f);
+    }
+    v.view = ViewFromPose(v.eye, look);
   }
   return v;
 }
@@ -217,6 +266,8 @@ void MatchView::AfterLookAtPass() {
   if (bound_ && !ballNode_) Unbind();  // the match scene went
   if (!bound_) Bind();
   if (!bound_) return;
+  previous_ = std::move(latest_);
+  latest_ = Capture();
   Node* cinema = cinema_.Get();
   if (camera_ && !(cinema && cinema->ActiveInHierarchy()))
     cinemaStart_ = -1.0;
@@ -250,21 +301,47 @@ void MatchView::Render() {
   scratch_.clear();
   const Texture* kitTexture[2] = {nullptr, nullptr};
   for (auto& k : kits_) k.Clear();
-  for (const Footballer& f : players_) {
-    Node* root = f.root.Get();
-    Node* model = f.model.Get();
-    Animator* anim = f.anim.Get();
+  const float f = Time::DrawFraction();
+  const bool blend = f < 1.0f && previous_.valid && previous_.roots.size() == players_.size();
+  double key = static_cast<double>(view_.eye.x + 3.0f * view_.eye.y + 7.0f * view_.eye.z);
+  for (size_t i = 0; i < players_.size(); ++i) {
+    const Footballer& p = players_[i];
+    Node* root = p.root.Get();
+    Node* model = p.model.Get();
+    Animator* anim = p.anim.Get();
     if (!root || !model || !anim || !root->ActiveInHierarchy()) continue;
-    if (f.kit.texture) kitTexture[f.team] = f.kit.texture;
-    footballer::AppendInstances(model->LocalToWorld(), anim->ModelMatrices(), f.kit, scratch_, kits_[f.team]);
+    if (p.kit.texture) kitTexture[p.team] = p.kit.texture;
+    Mat4 place = model->LocalToWorld();
+    const std::vector<Mat4>& bones = anim->ModelMatrices();
+    const bool was = blend && previous_.shown[i] && previous_.bones[i].size() == bones.size() &&
+                     glm::distance(Vec3(previous_.roots[i][3]), Vec3(place[3])) <= kFootballerJump;
+    if (was) {
+      place = Between(previous_.roots[i], place, f);
+      blended_.resize(bones.size());
+      for (size_t b = 0; b < bones.size(); ++b) blended_[b] = Between(previous_.bones[i][b], bones[b], f);
+    }
+    const std::vector<Mat4>& pose = was ? blended_ : bones;
+    key += static_cast<double>(place[3].x + 5.0f * place[3].z) * static_cast<double>(i + 1);
+    for (size_t b = 0; b < pose.size(); ++b)
+      key += static_cast<double>(pose[b][3].x + 3.0f * pose[b][3].y + 7.0f * pose[b][3].z) * static_cast<double>(b + 1);
+    footballer::AppendInstances(place, pose, p.kit, scratch_, kits_[p.team]);
   }
   if (!scratch_.empty()) Renderer::Draw(box_, scratch_.data(), static_cast<int>(scratch_.size()));
   for (int t = 0; t < 2; ++t) DrawKit(kits_[t], kitTexture[t]);
 
+  Vec3 ballAt{0.0f};
   if (Node* ball = ballNode_.Get(); ball && ball->ActiveInHierarchy()) {
-    Mat4 m = glm::translate(Mat4(1.0f), ball->Position()) * glm::mat4_cast(ball->Rotation());
+    ballAt = ball->Position();
+    Quat turn = ball->Rotation();
+    if (blend && glm::distance(previous_.ball, ballAt) <= kBallJump) {
+      ballAt = glm::mix(previous_.ball, ballAt, f);
+      turn = glm::slerp(previous_.ballTurn, turn, f);
+    }
+    Mat4 m = glm::translate(Mat4(1.0f), ballAt) * glm::mat4_cast(turn);
     Renderer::Draw(ball_, {glm::scale(m, Vec3(0.85f)), Vec4(1.0f)});
   }
+  drawnBall_ = ballAt;
+  pictureKey_ = key + static_cast<double>(ballAt.x + 11.0f * ballAt.y + 13.0f * ballAt.z);
 
   const Instance identity;
   const DrawFlags receiver{false, true, false, false};
@@ -291,6 +368,7 @@ void MatchView::Render() {
   const auto* cm = dynamic_cast<const ControlManager*>(controls_.Get());
   if (Node* ind = indicator_.Get(); ind && ind->ActiveInHierarchy() && cm && cm->currPlayer) {
     Vec3 p = ind->Position();
+    if (blend) p = Between(previous_.ring, p, f, kFootballerJump);
     p.y = 0.06f;
     const float pulse = 1.0f + 0.08f * std::sin(static_cast<float>(Time::UnscaledNow()) * 6.0f);
     Renderer::Draw(ring_, {glm::scale(glm::translate(Mat4(1.0f), p), Vec3(pulse, 1, pulse)), Vec4(1.0f)},
@@ -299,7 +377,7 @@ void MatchView::Render() {
   // A white ring on the grass under the ball: it keeps the same size on screen however far
   // the ball is, and shows where a ball in the air will come down.
   if (Node* ball = ballNode_.Get(); ball && ball->ActiveInHierarchy()) {
-    Vec3 p = ball->Position();
+    Vec3 p = ballAt;
     const float far = glm::distance(view_.eye, p);
     p.y = 0.07f;
     const float k = std::clamp(far / 90.0f, 0.8f, 3.0f);

@@ -29,6 +29,11 @@ class MatchView final : public System {
 
   // The camera used for the last frame (for tests and tools).
   const RenderView& LastView() const { return view_; }
+  // Where the last drawn frame put the ball, and a figure of everything it placed (the
+  // camera, the ball, the footballers): two drawn frames with the same figure showed the
+  // same picture.
+  Vec3 DrawnBall() const { return drawnBall_; }
+  double PictureKey() const { return pictureKey_; }
   bool ShowingCinema() const { return cinemaStart_ >= 0.0; }
 
   // The match camera's lens narrows with the distance to the point the camera looks at, so
@@ -67,6 +72,17 @@ class MatchView final : public System {
     Ref<Node> node;
     double start = -1.0;
   };
+  // Everything that moves, as one simulation frame left it: the drawn frames blend the
+  // one before the last with the live (last) state.
+  struct Pose {
+    std::vector<Mat4> roots;
+    std::vector<std::vector<Mat4>> bones;
+    std::vector<char> shown;
+    Vec3 ball{0.0f}, eye{0.0f}, ring{0.0f};
+    Quat ballTurn{1.0f, 0.0f, 0.0f, 0.0f}, look{1.0f, 0.0f, 0.0f, 0.0f};
+    bool valid = false;
+  };
+  Pose Capture() const;
   void Bind();
   void Unbind();
   RenderView MakeView(int width, int height);
@@ -77,6 +93,7 @@ class MatchView final : public System {
   footballer::KitParts kits_[2];
   Mesh crowdRows_, crowdHalfRows_;
   std::vector<Instance> scratch_;
+  std::vector<Mat4> blended_;
 
   bool bound_ = false;
   Ref<Node> ballNode_, camera_, cinema_, indicator_;
@@ -86,4 +103,7 @@ class MatchView final : public System {
   double cinemaStart_ = -1.0;
   RenderView view_;
   bool drawing_ = true;
+  Pose previous_, latest_;
+  Vec3 drawnBall_{0.0f};
+  double pictureKey_ = 0.0;
 };

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Window.h"
@@ -78,6 +79,56 @@ void MenuView::DrawFootballer(const Mat4& placement, const std::vector<Mat4>& bo
   kit_.Clear();
 }
 
+void MenuView::AfterLookAtPass() {
+  if (Scenes::ActiveIndex() != scenes::kMenu) {
+    kept_.clear();
+    return;
+  }
+  std::unordered_map<const Animator*, Kept> now;
+  auto keep = [&](const Animator* anim, const Vec3& at) {
+    Kept k;
+    if (auto it = kept_.find(anim); it != kept_.end()) {
+      k.previous = std::move(it->second.latest);
+      k.previousAt = it->second.latestAt;
+    } else {
+      k.previous = anim->ModelMatrices();
+      k.previousAt = at;
+    }
+    k.latest = anim->ModelMatrices();
+    k.latestAt = at;
+    now.emplace(anim, std::move(k));
+  };
+  for (KitModel* km : KitModel::All()) {
+    Node* model = km->GetNode() ? km->GetNode()->FindChild("Model") : nullptr;
+    if (const Animator* anim = model ? model->GetComponent<Animator>() : nullptr) keep(anim, Vec3(0.0f));
+  }
+  for (FormationBoard* board : FormationBoard::All()) {
+    Node* n = board->GetNode();
+    for (int id = 0; n && id < n->ChildCount(); ++id) {
+      Node* f = n->GetChild(id);
+      Node* model = f ? f->FindChild("Model") : nullptr;
+      if (const Animator* anim = model ? model->GetComponent<Animator>() : nullptr) keep(anim, f->LocalPosition());
+    }
+  }
+  kept_ = std::move(now);
+}
+
+const std::vector<Mat4>& MenuView::Pose(const Animator* anim, const std::vector<Mat4>& live) {
+  const float f = Time::DrawFraction();
+  auto it = kept_.find(anim);
+  if (f >= 1.0f || it == kept_.end() || it->second.previous.size() != live.size()) return live;
+  blended_.resize(live.size());
+  for (size_t b = 0; b < live.size(); ++b)
+    for (int c = 0; c < 4; ++c) blended_[b][c] = glm::mix(it->second.previous[b][c], live[b][c], f);
+  return blended_;
+}
+
+Vec3 MenuView::Spot(const Animator* anim, const Vec3& live) const {
+  auto it = kept_.find(anim);
+  if (it == kept_.end()) return live;
+  return glm::mix(it->second.previousAt, live, Time::DrawFraction());
+}
+
 void MenuView::Render() {
   if (!Renderer::Ready() || Scenes::ActiveIndex() != scenes::kMenu) return;
   int w = Window::PixelWidth(), h = Window::PixelHeight();
@@ -110,7 +161,7 @@ void MenuView::Render() {
     Mat4 m = glm::translate(Mat4(1.0f), feet);
     m = glm::rotate(m, km->yaw * math::kDegToRad, math::kUp);
     m = glm::scale(m, Vec3(scale));
-    DrawFootballer(m, anim->ModelMatrices(), km->material);
+    DrawFootballer(m, Pose(anim, anim->ModelMatrices()), km->material);
   }
 
   for (FormationBoard* board : FormationBoard::All()) {
@@ -148,11 +199,11 @@ void MenuView::Render() {
       Node* model = f->FindChild("Model");
       Animator* anim = model ? model->GetComponent<Animator>() : nullptr;
       if (!anim) continue;
-      const Vec3 at = Vec3(b * Vec4(f->LocalPosition(), 1.0f));
+      const Vec3 at = Vec3(b * Vec4(Spot(anim, f->LocalPosition()), 1.0f));
       Mat4 m = glm::translate(Mat4(1.0f), at);
       m = glm::rotate(m, 180.0f * math::kDegToRad, math::kUp);
       m = glm::scale(m, Vec3(figure));
-      DrawFootballer(m, anim->ModelMatrices(), board->material);
+      DrawFootballer(m, Pose(anim, anim->ModelMatrices()), board->material);
     }
   }
   if (!plain_.empty()) Renderer::Draw(box_, plain_.data(), static_cast<int>(plain_.size()), {false, true, false, false});

@@ -317,7 +317,9 @@ void ControlManager::UpdateMatchTime(float t) {
     return;
   }
   // fmod keeps the parts small, so the conversions below cannot overflow.
-  const int minutes = static_cast<int>(std::fmod(std::trunc(static_cast<double>(t) / 60.0), 90.0));
+  int minutes = static_cast<int>(std::fmod(std::trunc(static_cast<double>(t) / 60.0), 90.0));
+  // The final whistle's minute reads 90, not 00: the result page shows how the match ended.
+  if (t >= kFullTimeClock && t < kFullTimeClock + 60.0f) minutes = 90;
   const int seconds = static_cast<int>(std::fmod(std::trunc(static_cast<double>(t)), 60.0));
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes, seconds);

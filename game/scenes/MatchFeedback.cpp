@@ -12,11 +12,14 @@
 #include "engine/ui/Widgets.h"
 #include "game/bot/MatchStats.h"
 #include "game/content/MatchView.h"
+#include "game/content/MatchArt.h"
+#include "game/localization/GameWords.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/match/GameManager.h"
 #include "game/model/Match.h"
 #include "game/players/PlayerScript.h"
+#include "game/services/ServiceScreens.h"
 
 namespace {
 bool Shown(const Node* n) { return n && n->ActiveInHierarchy(); }
@@ -41,15 +44,20 @@ const char* Name(const Control& c, PlayerInput::Device d) {
 }
 }  // namespace
 
-std::string MatchFeedback::PromptText(Restart kind, PlayerInput::Device d) {
-  // The word table has no words for these, so every language reads them in English.
+std::string MatchFeedback::PromptText(Restart kind, PlayerInput::Device d, int lang) {
+  using game_words::Say;
+  // Keys and pad buttons keep the names printed on them; the screen's buttons are named in
+  // the player's language.
+  auto control = [&](const Control& c) {
+    return d == PlayerInput::Device::Pointer ? Say(c.screen, lang) : std::string(Name(c, d));
+  };
   switch (kind) {
-    case Restart::KickOff: return std::string("hold ") + Name(kPass, d) + " to pass the kick-off";
-    case Restart::GoalKick: return std::string("hold ") + Name(kPass, d) + " to pass the goal kick";
-    case Restart::Corner: return std::string("hold ") + Name(kShoot, d) + " to shoot the corner";
+    case Restart::KickOff: return Say("hold {0} to pass the kick-off", lang, control(kPass));
+    case Restart::GoalKick: return Say("hold {0} to pass the goal kick", lang, control(kPass));
+    case Restart::Corner: return Say("hold {0} to shoot the corner", lang, control(kShoot));
     case Restart::ThrowIn: {
       const char* aim = d == PlayerInput::Device::Keys ? "the arrows" : d == PlayerInput::Device::Pad ? "the stick" : "the joystick";
-      return std::string("aim with ") + aim + ", hold " + Name(kThrow, d) + " to throw in";
+      return Say("aim with {0}, hold {1} to throw in", lang, Say(aim, lang), control(kThrow));
     }
     case Restart::None: break;
   }
@@ -80,6 +88,15 @@ void MatchFeedback::OnStart() {
   }
   if (goalBanner) goalBanner->SetActive(false);
   if (prompt) prompt->SetActive(false);
+  language = game_words::Language();
+  const Font& font = art::TextFont(language);
+  if (goalWord) {
+    goalWord->text = game_words::Say("GOAL!", language);
+    goalWord->font = &font;
+  }
+  if (promptText) promptText->font = &font;
+  for (size_t i = 1; i < statRows.size(); i += 3)
+    if (statRows[i]) statRows[i]->font = &font;
 }
 
 Vec2 MatchFeedback::Canvas() const {
@@ -88,11 +105,23 @@ Vec2 MatchFeedback::Canvas() const {
 }
 
 void MatchFeedback::OnUpdate() {
+  UpdateNavigation();
   UpdateBanner();
   UpdatePrompt();
   UpdateGauge();
   UpdateTouchButtons();
   FillResult();
+}
+
+void MatchFeedback::UpdateNavigation() {
+  // While a panel or a service screen is up the arrows, the d-pad and the stick move a
+  // focus over its buttons; in play they steer.
+  const ControlManager* c = controls;
+  const ServiceScreens* screens = ServiceScreens::Instance();
+  const bool panel = (c && (Shown(c->pausePanelObj) || Shown(c->HalftimeObj) || Shown(c->ResultPAge))) ||
+                     (screens && (screens->CardShowing() || screens->LeaderboardShowing() || screens->AchievementsShowing()));
+  PlayerInput& input = PlayerInput::Get();
+  if (panel != input.Navigation()) input.SetNavigation(panel);
 }
 
 void MatchFeedback::UpdateBanner() {
@@ -142,7 +171,7 @@ void MatchFeedback::UpdatePrompt() {
   if (!prompt) return;
   prompt->SetActive(waiting_ != Restart::None);
   if (waiting_ == Restart::None) return;
-  if (promptText) promptText->text = PromptText(waiting_, PlayerInput::Get().LastDevice());
+  if (promptText) promptText->text = PromptText(waiting_, PlayerInput::Get().LastDevice(), language);
   // Just above the taker's head, kept on the screen.
   auto* rt = prompt->GetComponent<RectTransform>();
   Vec2 at;
@@ -200,10 +229,10 @@ void MatchFeedback::FillResult() {
   const int possA = static_cast<int>(std::lround(stats_->PossessionShare(match::kTeamA) * 100.0));
   const int possB = stats_->PossessionShare(match::kTeamA) + stats_->PossessionShare(match::kTeamB) > 0.0 ? 100 - possA : 0;
   const std::string rows[][3] = {
-      {std::to_string(ca.shots), "SHOTS", std::to_string(cb.shots)},
-      {std::to_string(possA) + "%", "POSSESSION", std::to_string(possB) + "%"},
-      {std::to_string(ca.passes), "PASSES", std::to_string(cb.passes)},
-      {std::to_string(ca.corners), "CORNERS", std::to_string(cb.corners)},
+      {std::to_string(ca.shots), game_words::Say("SHOTS", language), std::to_string(cb.shots)},
+      {std::to_string(possA) + "%", game_words::Say("POSSESSION", language), std::to_string(possB) + "%"},
+      {std::to_string(ca.passes), game_words::Say("PASSES", language), std::to_string(cb.passes)},
+      {std::to_string(ca.corners), game_words::Say("CORNERS", language), std::to_string(cb.corners)},
   };
   for (size_t i = 0; i < statRows.size() && i / 3 < std::size(rows); ++i)
     if (statRows[i]) statRows[i]->text = rows[i / 3][i % 3];

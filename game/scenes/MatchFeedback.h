@@ -18,20 +18,23 @@ class Text;
 class MatchFeedback : public Component {
  public:
   enum class Restart { None, KickOff, GoalKick, Corner, ThrowIn };
-  // The prompt for a waiting restart, naming the control of the device in use.
-  static std::string PromptText(Restart kind, PlayerInput::Device device);
+  // The prompt for a waiting restart, naming the control of the device in use, in the
+  // language given (0 English, 1 Hindi, 2 Bangla; drawn with art::TextFont).
+  static std::string PromptText(Restart kind, PlayerInput::Device device, int language = 0);
   // Where a world point lands on the canvas seen from `camera`, or false behind it.
   static bool CanvasPoint(const Node* camera, const Vec3& world, Vec2 canvas, Vec2& out);
 
   // Scene values, set by the HUD.
   ControlManager* controls = nullptr;
   Node* goalBanner = nullptr;
+  Text* goalWord = nullptr;
   Text* goalScore = nullptr;
   Node* prompt = nullptr;
   Text* promptText = nullptr;
   Node* gauge = nullptr;
   Text* resultScore = nullptr;
   std::vector<Text*> statRows;  // shots, possession, passes, corners: three texts a row (A, what, B)
+  int language = 0;  // of the words this component writes; the stored language at first frame
   std::vector<Image*> touchButtons;
   float bannerSeconds = 3.5f;
 
@@ -44,6 +47,7 @@ class MatchFeedback : public Component {
 
  private:
   Restart WaitingRestart() const;
+  void UpdateNavigation();
   void UpdateBanner();
   void UpdatePrompt();
   void UpdateGauge();

@@ -27,6 +27,7 @@
 #include "game/players/PlayerScript.h"
 #include "game/scenes/MatchFeedback.h"
 #include "game/scenes/WidgetLayout.h"
+#include "game/scenes/WordLabel.h"
 
 namespace scenes {
 namespace {
@@ -91,9 +92,12 @@ std::vector<ControlBinding> MatchBindings() {
   b.push_back({"Escape / P / Start   pause, resume", {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P},
                {SDL_CONTROLLER_BUTTON_START}, "PauseButton", "", true});
   // The key that paused also resumes: the panel covers the pause button, so the key falls through to here.
-  b.push_back({"", {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P}, {SDL_CONTROLLER_BUTTON_START}, "ResumeButton", "", false});
+  b.push_back({"", {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P}, {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_B},
+               "ResumeButton", "", false});
+  // On the result page the way back is home.
+  b.push_back({"", {SDL_SCANCODE_ESCAPE}, {SDL_CONTROLLER_BUTTON_B}, "ResultHomeButton", "", false});
   // Panels: Enter and pad A take the panel's main button when it is the one on show.
-  b.push_back({"Enter / pad A on a panel   resume, continue, skip", {}, {}, "", "", false});
+  b.push_back({"Arrows / d-pad, Enter / pad A on a panel   choose, press", {}, {}, "", "", false});
   b.push_back({"", {SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE}, {SDL_CONTROLLER_BUTTON_A}, "ResumeButton", "", false});
   b.push_back({"", {SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE}, {SDL_CONTROLLER_BUTTON_A}, "ContinueButton", "", false});
   b.push_back({"", {SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE}, {SDL_CONTROLLER_BUTTON_A}, "SkipButton", "", false});
@@ -251,6 +255,7 @@ Text* BuildPausePanel(Scene& scene, Node* canvas, ControlManager& cm) {
   // Pause panel.
   cm.pausePanelObj = scene.CreateNode("PausePanel", canvas);
   Node* resume = ClickButton(scene, "ResumeButton", cm.pausePanelObj, [c] { c->ResumeButton(); });
+  resume->GetComponent<Button>()->focusFirst = true;
   Text* resumeLabel = Label(scene, "ResumeLabel", resume, "RESUME");
   Node* restart = ClickButton(scene, "RestartButton", cm.pausePanelObj, [c] { c->RestartButton(); });
   cm.ExtraCOnvText1 = Label(scene, "RestartLabel", restart, "RESTART");
@@ -306,6 +311,7 @@ ResultFigures BuildResultPage(Scene& scene, Node* canvas, ControlManager& cm) {
   cm.statusImage = scene.CreateNode("ResultPicture", cm.ResultPAge)->AddComponent<Image>();
   Node* again = ClickButton(scene, "ResultRestartButton", cm.ResultPAge, [c] { c->RestartButton(); });
   Node* leave = ClickButton(scene, "ResultHomeButton", cm.ResultPAge, [c] { c->Home(); });
+  leave->GetComponent<Button>()->focusFirst = true;
   cm.ResultPAge->SetActive(false);
   Fill(cm.ResultPAge)->blocksPointer = true;
   Paint(cm.ResultPAge, {0.0f, 0.0f, 0.0f, 0.78f});
@@ -372,6 +378,7 @@ void BuildFeedback(Scene& scene, Node* canvas, ControlManager& cm, Node* gauge, 
   auto* feedback = scene.CreateNode("MatchFeedback")->AddComponent<MatchFeedback>();
   feedback->controls = c;
   feedback->goalBanner = banner;
+  feedback->goalWord = goalWord;
   feedback->goalScore = goalScore;
   feedback->prompt = prompt;
   feedback->promptText = promptText;
@@ -414,5 +421,7 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   cm.fonts.assign(fonts.begin(), fonts.end());
   cm.MatchLength = 5400.0f;
   PlayerInput::Get().SetBindings(MatchBindings());
+  word_label::LocaliseHelpList();
+  PlayerInput::Get().SetNavigation(false);  // the arrows steer; panels turn the focus on (MatchFeedback)
 }
 }  // namespace scenes

@@ -30,6 +30,8 @@
 #include "game/content/MenuModels.h"
 #include "game/content/Teams.h"
 #include "game/frontend/UIManager.h"
+#include "game/localization/GameWords.h"
+#include "game/scenes/WordLabel.h"
 #include "game/localization/LanguageManager.h"
 #include "game/match/GameManager.h"
 #include "game/scenes/GameScenes.h"
@@ -77,16 +79,7 @@ Node* IconButton(Scene& s, const std::string& name, Node* parent, const Sprite& 
 }
 
 // The language names, each in its own script (Unicode, not the word table's encodings).
-// The labels' faces from the same packages, bold and as large as theirs.
-const Font& NativeNameFont(int language) {
-  auto scaled = [](Font f) {
-    f.sizeScale = art::kIndicSizeScale;
-    return f;
-  };
-  static const Font hindi = scaled(Font("HindiNames", font_files::kNotoSansDevanagariBold));
-  static const Font bangla = scaled(Font("BanglaNames", font_files::kNotoSansBengaliBold));
-  return language == 1 ? hindi : language == 2 ? bangla : *art::LanguageFonts()[0];
-}
+const Font& NativeNameFont(int language) { return art::TextFont(language); }
 constexpr const char* kNativeNames[3] = {"English", "\u0939\u093F\u0928\u094D\u0926\u0940", "\u09AC\u09BE\u0982\u09B2\u09BE"};
 
 // A footballer standing in the rectangle of its widget, idling.
@@ -106,7 +99,7 @@ KitModel* Footballer(Scene& s, const std::string& name, Node* parent, bool goalk
 std::vector<ControlBinding> MenuBindings() {
   std::vector<ControlBinding> b;
   b.push_back({"Arrows / d-pad   move between buttons", {}, {}, "", "", false});
-  b.push_back({"Enter / pad A   press      Left, Right   change team", {}, {}, "", "", false});
+  b.push_back({"Enter / pad A   press (on a team's arrows: change team)", {}, {}, "", "", false});
   b.push_back({"Escape / pad B   back", {SDL_SCANCODE_ESCAPE}, {SDL_CONTROLLER_BUTTON_B}, "BackButton", "", false});
   b.push_back({"", {SDL_SCANCODE_ESCAPE}, {SDL_CONTROLLER_BUTTON_B}, "LangCloseButton", "", false});
   return b;
@@ -181,19 +174,24 @@ void BuildMenu(Scene& scene) {
              [u] { u->QuitButton(); });
   // The computer's difficulty, kept in its own preference; a click steps Easy, Normal, Hard.
   {
-    auto label = [](int level) { return std::string("DIFFICULTY: ") + (level == difficulty::Easy ? "EASY" : level == difficulty::Hard ? "HARD" : "NORMAL"); };
+    auto label = [](int lang) {
+      const int level = difficulty::Current();
+      return game_words::Say("DIFFICULTY: {0}", lang,
+                             game_words::Say(level == difficulty::Easy ? "EASY" : level == difficulty::Hard ? "HARD" : "NORMAL", lang));
+    };
     Node* level = ClickButton(scene, "DifficultyButton", ui->mainMenuPanel, [] {});
     Place(level, kLeft, {140.0f, -272.0f}, {640.0f, 66.0f});
     Paint(level, kBlue);
-    Text* levelLabel = Label(scene, "DifficultyLabel", level, label(difficulty::Current()), 34.0f);
+    Text* levelLabel = Label(scene, "DifficultyLabel", level, "", 34.0f);
     levelLabel->GetNode()->GetComponent<RectTransform>()->Stretch();
+    WordLabel* words = WordLabel::On(levelLabel, label);
     Button* b = level->GetComponent<Button>();
     b->onClick.clear();
-    b->onClick.push_back([levelLabel, label] {
+    b->onClick.push_back([words] {
       const int next = (difficulty::Current() + 1) % 3;
       difficulty::SetForRun(-1);  // the player's choice replaces a --difficulty of this run
       Prefs::SetInt(difficulty::kPrefKey, next);
-      levelLabel->text = label(next);
+      words->Refresh();
     });
   }
   // The signed-in profile, top right of the main menu (hidden while nobody is signed in).
@@ -228,12 +226,12 @@ void BuildMenu(Scene& scene) {
     models[side] = Footballer(scene, tag + "Model", ui->teams);
     models[side]->yaw = a ? 200.0f : 160.0f;
     Place(models[side]->GetNode(), {x, 0.0f}, {0.0f, 430.0f}, {380.0f, 540.0f}, kCentre);
-    // The badge is the picker: a click steps on, Left and Right step either way.
+    // The badge is the picker: a press steps on; the arrows beside it step either way.
+    // Left and Right move along the row (arrow, badge, arrow, then the other team), so
+    // keys and the pad reach both teams like the mouse does.
     Node* badge = ClickButton(scene, tag + "Picker", ui->teams,
                               a ? std::function<void()>([u] { u->ButtonTeamAChoose(1); })
                                 : std::function<void()>([u] { u->ButtonTeamBChoose(1); }));
-    badge->GetComponent<Button>()->onStep = a ? std::function<void(int)>([u](int i) { u->ButtonTeamAChoose(i); })
-                                              : std::function<void(int)>([u](int i) { u->ButtonTeamBChoose(i); });
     if (a) badge->GetComponent<Button>()->focusFirst = true;
     Place(badge, {x, 0.0f}, {0.0f, 780.0f}, {120.0f, 136.0f}, kCentre);
     Image* badgeImage = Paint(badge, kWhite);
@@ -244,7 +242,6 @@ void BuildMenu(Scene& scene) {
                                a ? std::function<void()>([u, dir] { u->ButtonTeamAChoose(dir); })
                                  : std::function<void()>([u, dir] { u->ButtonTeamBChoose(dir); }));
       arrow->GetComponent<RectTransform>()->pivot = kCentre;
-      arrow->GetComponent<Button>()->focusable = false;  // keys step with Left and Right on the badge
     }
     Text* name = Label(scene, tag + "Name", ui->teams, std::string(teams::kTeams[a ? 0 : 6].name), 44.0f);
     Place(name->GetNode(), {x, 0.0f}, {0.0f, 880.0f}, {600.0f, 64.0f}, kCentre);
@@ -364,5 +361,6 @@ void BuildMenu(Scene& scene) {
   ui->fonts = {fonts[0], fonts[1], fonts[2]};
   PlayerInput::Get().SetBindings(MenuBindings());
   PlayerInput::Get().SetNavigation(true);
+  word_label::LocaliseHelpList();
 }
 }  // namespace scenes

@@ -24,11 +24,13 @@
 #include "game/content/MatchArt.h"
 #include "game/frontend/MenuViews.h"
 #include "game/frontend/UIManager.h"
+#include "game/localization/GameWords.h"
 #include "game/localization/LanguageManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/GetPlayerProfile.h"
 #include "game/services/MultiplayerManager.h"
 #include "game/scenes/WidgetLayout.h"
+#include "game/scenes/WordLabel.h"
 
 namespace {
 const Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 0.0f}, kBottom{0.5f, 1.0f}, kLeft{0.0f, 0.5f};
@@ -60,6 +62,7 @@ Node* ClickButton(const std::string& name, Node* parent, std::function<void()> c
   Paint(n, color);
   Text* t = Label(name + "Label", n, label, 40.0f, Vec4(1.0f), Text::Align::Center);
   Fill(t->GetNode());
+  if (label != "SKIP") WordLabel::On(t, label);  // SKIP is a word of the word table (Localise)
   return n;
 }
 // A full-screen dimmer that takes every pointer, so nothing under the screen is touched.
@@ -269,7 +272,7 @@ GetPlayerProfile* BuildProfileWidget(Node* parent) {
   profile->defaultSprite = &DefaultProfilePicture();
   profile->playerName = Line("ProfileName", n, "", 44.0f, {155.0f, 14.0f}, 350.0f);
   profile->ScoreText = Line("ProfileScore", n, "", 40.0f, {155.0f, 78.0f}, 120.0f, kGold);
-  Line("ProfileScoreCaption", n, "WINS", 30.0f, {280.0f, 84.0f}, 200.0f, kSoft);
+  WordLabel::On(Line("ProfileScoreCaption", n, "WINS", 30.0f, {280.0f, 84.0f}, 200.0f, kSoft), "WINS");
   for (int i = 0; i < n->ChildCount(); ++i) n->GetChild(i)->SetActive(false);
   n->AddComponent<SignedInProfile>()->profile = profile;
   return profile;
@@ -333,10 +336,12 @@ void ServiceScreens::Build() {
     Paint(stripe, kGreen);
     bannerText_ = Label("AdBannerText", banner_, "ELEVENS   11-a-side football against the computer", 34.0f,
                         Vec4(1.0f), Text::Align::Center);
+    WordLabel::On(bannerText_, bannerText_->text);
     Place(bannerText_->GetNode(), kCentre, {10.0f, -14.0f}, {1040.0f, 50.0f});
     Text* sub = Label("AdBannerSub", banner_, "Eleven teams, five formations, one match at a time.", 26.0f, kSoft,
                       Text::Align::Center);
     Place(sub->GetNode(), kCentre, {10.0f, 26.0f}, {1040.0f, 40.0f});
+    WordLabel::On(sub, sub->text);
   }
   banner_->SetActive(false);
 
@@ -353,13 +358,14 @@ void ServiceScreens::Build() {
     Place(cardTitle_->GetNode(), kCentre, {0.0f, -14.0f}, {1300.0f, 80.0f});
     cardLead_ = Label("AdCardLead", head, "", 30.0f, {0.85f, 1.0f, 0.88f, 1.0f}, Text::Align::Center);
     Place(cardLead_->GetNode(), kCentre, {0.0f, 40.0f}, {1300.0f, 40.0f});
-    Line("AdCardTipHead", panel, "TIP", 34.0f, {70.0f, 160.0f}, 300.0f, kGold);
+    WordLabel::On(Line("AdCardTipHead", panel, "TIP", 34.0f, {70.0f, 160.0f}, 300.0f, kGold), "TIP");
     cardTip_ = Line("AdCardTip", panel, "", 34.0f, {70.0f, 210.0f}, 1220.0f);
-    Line("AdCardControlsHead", panel, "CONTROLS", 34.0f, {70.0f, 300.0f}, 400.0f, kGold);
+    WordLabel::On(Line("AdCardControlsHead", panel, "CONTROLS", 34.0f, {70.0f, 300.0f}, 400.0f, kGold), "CONTROLS");
     for (size_t i = 0; i < cardControls_.size(); ++i) {
       const float col = i % 2 == 0 ? 70.0f : 700.0f;
       const float row = 352.0f + 54.0f * static_cast<float>(i / 2);
       cardControls_[i] = Line("AdCardControl" + std::to_string(i), panel, kControls[i], 30.0f, {col, row}, 600.0f, kSoft);
+      WordLabel::On(cardControls_[i], kControls[i]);
     }
     cardCountdown_ = Line("AdCardCountdown", panel, "", 30.0f, {70.0f, 770.0f}, 600.0f, kSoft);
     Ref<ServiceScreens> self(this);
@@ -384,8 +390,9 @@ void ServiceScreens::Build() {
     Fill(boardTitle_->GetNode());
     boardWho_ = Line("LeaderboardWho", panel, "", 30.0f, {60.0f, 140.0f}, 1080.0f, kSoft);
     Line("LeaderboardHeadRank", panel, "#", 30.0f, {60.0f, 200.0f}, 80.0f, kGold);
-    Line("LeaderboardHeadName", panel, "PROFILE", 30.0f, {160.0f, 200.0f}, 600.0f, kGold);
-    Line("LeaderboardHeadWins", panel, "WINS", 30.0f, {840.0f, 200.0f}, 300.0f, kGold, Text::Align::Right);
+    WordLabel::On(Line("LeaderboardHeadName", panel, "PROFILE", 30.0f, {160.0f, 200.0f}, 600.0f, kGold), "PROFILE");
+    WordLabel::On(Line("LeaderboardHeadWins", panel, "WINS", 30.0f, {840.0f, 200.0f}, 300.0f, kGold, Text::Align::Right),
+                  "WINS");
     for (int i = 0; i < kBoardRows; ++i) {
       Node* row = Node::Create("LeaderboardRow" + std::to_string(i), panel);
       Place(row, {0.0f, 0.0f}, {40.0f, 250.0f + 68.0f * i}, {1120.0f, 60.0f});
@@ -399,6 +406,7 @@ void ServiceScreens::Build() {
     }
     boardEmpty_ = Line("LeaderboardEmpty", panel, "No scores yet: win a match while signed in.", 34.0f,
                        {60.0f, 270.0f}, 1080.0f, kSoft);
+    WordLabel::On(boardEmpty_, boardEmpty_->text);
     Node* close = ClickButton("LeaderboardCloseButton", panel, [self] { if (auto* s = self.Get()) s->CloseBoards(); },
                               "CLOSE", kGreen);
     Place(close, kBottom, {0.0f, -36.0f}, {360.0f, 100.0f});
@@ -438,9 +446,12 @@ void ServiceScreens::Build() {
 void ServiceScreens::ShowCard(const std::string& placementId, bool rewarded) {
   cardPlacement_ = placementId;
   cardWait_ = rewarded ? kRewardedSeconds : kInterstitialSeconds;
-  cardLead_->text = rewarded ? "Watch to the end to earn your reward" : "A word from the game between screens";
-  cardTitle_->text = rewarded ? "ELEVENS  REWARD" : "ELEVENS";
-  cardTip_->text = kTips[static_cast<size_t>(tipIndex_) % std::size(kTips)];
+  const int lang = Language();
+  const Font* font = &art::TextFont(lang);
+  cardLead_->text = game_words::Say(rewarded ? "Watch to the end to earn your reward" : "A word from the game between screens", lang);
+  cardTitle_->text = game_words::Say(rewarded ? "ELEVENS  REWARD" : "ELEVENS", lang);
+  cardTip_->text = game_words::Say(kTips[static_cast<size_t>(tipIndex_) % std::size(kTips)], lang);
+  for (Text* t : {cardLead_, cardTitle_, cardTip_, cardCountdown_}) t->font = font;
   ++tipIndex_;
   closeButton_->SetActive(false);
   skipButton_->SetActive(true);
@@ -458,8 +469,10 @@ void ServiceScreens::OnUpdate() {
     if (cardWait_ > 0.0f) cardWait_ = std::max(0.0f, cardWait_ - Time::UnscaledDelta());
     const bool canClose = cardWait_ <= 0.0f;
     if (canClose != closeButton_->ActiveSelf()) closeButton_->SetActive(canClose);
-    cardCountdown_->text =
-        canClose ? "You can close this now." : "Close in " + std::to_string(static_cast<int>(std::ceil(cardWait_))) + " s";
+    const int lang = Language();
+    cardCountdown_->text = canClose ? game_words::Say("You can close this now.", lang)
+                                    : game_words::Say("Close in {0} s", lang, std::to_string(static_cast<int>(std::ceil(cardWait_))));
+    cardCountdown_->font = &art::TextFont(lang);
   }
   if (card_->ActiveSelf() || board_->ActiveSelf() || achievements_->ActiveSelf()) KeepBindings();
 }
@@ -512,8 +525,10 @@ void ServiceScreens::OpenLeaderboard() {
   LocalGameServices* local = Local();
   const bool in = services::Games().IsAuthenticated();
   const std::string me = local ? local->ProfileName() : "";
-  boardWho_->text = in ? "This computer's profiles, most wins first. Signed in as " + me + "."
-                       : "Not signed in: the board shows this computer's profiles.";
+  const int lang = Language();
+  boardWho_->text = in ? game_words::Say("This computer's profiles, most wins first. Signed in as {0}.", lang, me)
+                       : game_words::Say("Not signed in: the board shows this computer's profiles.", lang);
+  boardWho_->font = &art::TextFont(lang);
   std::vector<LocalGameServices::Entry> entries;
   if (local) entries = local->Leaderboard(LeaderboardId());
   for (int i = 0; i < kBoardRows; ++i) {
@@ -545,17 +560,19 @@ void ServiceScreens::OpenAchievements() {
   for (size_t i = 0; i < achIcons_.size(); ++i) {
     const auto& a = MultiplayerManager::kAchievements[i];
     auto& cells = achCells_[i];
-    cells[0]->text = texts[i].name;
-    cells[1]->text = texts[i].description;
+    const int lang = Language();
+    cells[0]->text = game_words::Say(texts[i].name, lang);
+    cells[1]->text = game_words::Say(texts[i].description, lang);
+    for (Text* t : cells) t->font = &art::TextFont(lang);
     const auto it = progress.find(std::string(a.id));
     const bool unlocked = it != progress.end() && it->second.percent >= 100.0;
     if (unlocked) {
       const std::string when = it->second.unlockedAt > 0 ? Date(it->second.unlockedAt) : "";
-      cells[2]->text = when.empty() ? "Unlocked" : "Unlocked " + when;
+      cells[2]->text = when.empty() ? game_words::Say("Unlocked", lang) : game_words::Say("Unlocked {0}", lang, when);
     } else {
       // How far the counters are, so the way there is plain.
       const int have = std::clamp(Prefs::GetInt(std::string(a.key)), 0, a.threshold);
-      cells[2]->text = "Locked  " + std::to_string(have) + " / " + std::to_string(a.threshold);
+      cells[2]->text = game_words::Say("Locked  {0} / {1}", lang, std::to_string(have), std::to_string(a.threshold));
     }
     cells[0]->color = unlocked ? kGold : Vec4(1.0f);
     cells[2]->color = unlocked ? kGold : kSoft;

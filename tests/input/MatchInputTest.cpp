@@ -198,7 +198,10 @@ TEST_F(MatchInput, RandomKeysNeverLeaveTheMatchWaiting) {
     };
     // Two minutes of game time of a restless player; the clock is moved on to half time
     // on the way, so the half-time restart is hammered too.
-    for (int frame = 0; frame < 6000; ++frame) {
+    // Once the result page is up the keys would press its buttons (home, restart): that is
+    // the end this test waits for.
+    auto over = [&] { return cm->fulltimedone && cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy(); };
+    for (int frame = 0; frame < 6000 && !over(); ++frame) {
       if (frame == 3000) cm->MatchTime = std::max(cm->MatchTime, 2680.0f);
       if (next(4) == 0) {
         const SDL_Scancode k = keys[next(sizeof keys / sizeof keys[0])];
@@ -213,7 +216,7 @@ TEST_F(MatchInput, RandomKeysNeverLeaveTheMatchWaiting) {
     bool done = false;
     for (int i = 0; i < 60000 && !done; ++i) {
       Frames(1);
-      done = cm->fulltimedone && cm->ResultPAge && cm->ResultPAge->ActiveInHierarchy();
+      done = over();
     }
     EXPECT_TRUE(done) << "stuck at clock " << cm->MatchTime << ", firstpass " << cm->firstpass << ", clock running "
                       << cm->updateTime;
@@ -282,6 +285,12 @@ TEST_F(MatchInput, KeysPressOnlyButtonsOnShowAndPanelsTakeThemOver) {
   Frames(1);
   EXPECT_FALSE(Shown(cm->pausePanelObj));
   EXPECT_FALSE(stick->held);
+  // Paused by the window going away (no key showed the focus), Enter resumes at once.
+  SDL_PushEvent(&e);
+  Frames(1);
+  ASSERT_TRUE(Shown(cm->pausePanelObj));
+  Tap(SDL_SCANCODE_RETURN);
+  EXPECT_FALSE(Shown(cm->pausePanelObj)) << "Enter resumes";
 }
 
 TEST_F(MatchInput, SprintKeyHeldBeforeItsButtonShowsSprintsOnceItDoes) {

@@ -147,13 +147,26 @@ TEST_F(MenuInput, KeysMoveAFocusThatPressesAndGoesBack) {
   Key(SDL_SCANCODE_RETURN);
   EXPECT_TRUE(Shown(ui->teamsformPanel));
   EXPECT_EQ(Focus(), "TeamAPicker") << "never a hidden button";
-  // Left and Right step the focused team.
-  Key(SDL_SCANCODE_RIGHT);
+  // Left and Right move along the row of both teams; Enter on an arrow or a badge steps.
+  Key(SDL_SCANCODE_RETURN);
   EXPECT_EQ(ui->TeamACountValue(), 1);
   Key(SDL_SCANCODE_LEFT);
-  Key(SDL_SCANCODE_LEFT);
+  EXPECT_EQ(Focus(), "TeamAPrevious");
+  Key(SDL_SCANCODE_RETURN);
+  Key(SDL_SCANCODE_RETURN);
   EXPECT_EQ(ui->TeamACountValue(), 10);
-  EXPECT_EQ(Focus(), "TeamAPicker");
+  for (const char* along : {"TeamAPicker", "TeamANext", "TeamBPrevious", "TeamBPicker", "TeamBNext"}) {
+    Key(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(Focus(), along);
+  }
+  Key(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(ui->TeamBCountValue(), 7);
+  EXPECT_EQ(ui->TeamACountValue(), 10) << "moving never changed a team";
+  // Down to START, and up again to the computer's team.
+  Key(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(Focus(), "StartButton");
+  Key(SDL_SCANCODE_UP);
+  EXPECT_EQ(Focus(), "TeamBNext") << "the nearest in line above";
   // Escape goes back to the main menu.
   Key(SDL_SCANCODE_ESCAPE);
   EXPECT_TRUE(Shown(ui->mainMenuPanel));
@@ -209,16 +222,14 @@ TEST_F(MenuInput, FocusNeverRestsOnAButtonUnderAPanelOrOutOfView) {
     const std::string f = Focus();
     EXPECT_TRUE(f.rfind("Language", 0) == 0 || f == "LangCloseButton") << f;
   }
-  // Pointer-only arrows are never focused; the pickers step instead.
+  // On the selection panel the focus never rests on the hidden main menu.
   ui->languangeCLoseButton();
   ui->EnterButton();
   for (int i = 0; i < 8; ++i) {
-    Key(i % 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP);
+    Key(i % 3 == 0 ? SDL_SCANCODE_RIGHT : i % 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP);
     const std::string f = Focus();
-    EXPECT_EQ(f.find("Previous"), std::string::npos);
-    EXPECT_EQ(f.find("Next"), std::string::npos);
     Node* n = Node::Find(f);
-    EXPECT_TRUE(Shown(n)) << f;
+    EXPECT_TRUE(Shown(n) && n->IsChildOf(ui->teamsformPanel)) << f;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -390,7 +391,8 @@ TEST_F(ScreenshotTest, WatchedInTheWindowTheBotPlaysTheHeadlessMatch) {
   ASSERT_EQ(Run("--headless --seed 11 --team-a 3 --team-b 8 --formation 2 --frames 1500 --report " + Quote(headless)), 0)
       << Output();
   const std::string recording = dir_.File("windowed.rec"), replayed = dir_.File("replayed.json");
-  ASSERT_EQ(Run("--bot --seed 11 --team-a 3 --team-b 8 --formation 2 --frames 1500 --report " + Quote(windowed) +
+  // Drawn faster than the simulation runs: the same match all the same.
+  ASSERT_EQ(Run("--bot --seed 11 --team-a 3 --team-b 8 --formation 2 --frames 1500 --fps 90 --report " + Quote(windowed) +
                 " --record " + Quote(recording)),
             0)
       << Output();
@@ -425,3 +427,24 @@ TEST_F(ScreenshotTest, ARecordingThatCannotBeReadIsRefused) {
   EXPECT_NE(Output().find("could not write the recording to /dev/full"), std::string::npos) << Output();
 }
 }  // namespace
+
+// Drawn at 200 Hz (as far as this machine keeps up), every drawn frame shows a picture of
+// its own, those between the same two simulation frames too (InterpolationTest shows where
+// they are placed, whatever the machine's speed).
+TEST_F(ScreenshotTest, DrawnFasterThanTheSimulationEachFrameMovesOn) {
+  ASSERT_EQ(Run("--seed 11 --skip --quality 0 --width 320 --height 180 --fps 200 --benchmark-frames 400"), 0) << Output();
+  const std::string out = Output();
+  long long drawn = 0, simulated = 0, distinct = 0, between = 0, moved = 0;
+  const size_t at = out.find("fps (");
+  ASSERT_NE(at, std::string::npos) << out;
+  ASSERT_EQ(std::sscanf(out.c_str() + at,
+                        "fps (%lld drawn frames in %*f s), %lld simulation frames (%*f a second), %lld distinct pictures "
+                        "(%*f a second), %lld drawn between the same two steps (%lld moved)",
+                        &drawn, &simulated, &distinct, &between, &moved),
+            5)
+      << out;
+  EXPECT_EQ(drawn, 400);
+  EXPECT_GE(moved, between * 9 / 10) << "pictures repeated between simulation frames: " << out;
+  EXPECT_GT(simulated, 0) << out;
+  EXPECT_GE(distinct, drawn * 9 / 10) << out;
+}

@@ -21,6 +21,7 @@
 #include "game/bot/HeadlessMatch.h"
 #include "game/content/MatchArt.h"
 #include "game/content/MatchView.h"
+#include "game/localization/GameWords.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Difficulty.h"
@@ -222,7 +223,7 @@ TEST_F(Match, FullTimeStoresTheCountersAndShowsTheResult) {
   EXPECT_EQ(Prefs::GetInt("LossCount"), 0);
   EXPECT_EQ(Prefs::GetInt("TotalGoal"), 5) << "only a greater count replaces it";
   EXPECT_EQ(cm->ResultText->text, "YOU WIN");
-  EXPECT_EQ(cm->timeText->text, "00:00");
+  EXPECT_EQ(cm->timeText->text, "90:00");
   EXPECT_TRUE(Until([&] { return cm->ResultPAge->ActiveSelf(); }, 3.5));
   Until([] { return false; }, 10.0);
   EXPECT_EQ(Prefs::GetInt("WinCount"), 1) << "counted once";
@@ -293,40 +294,39 @@ TEST_F(Match, APromptComesUpAtEveryKindOfRestartThatWaitsForThePlayer) {
 // word table: in Hindi and Bangla they read in English, in the English font (the others
 // would draw Latin letters as other glyphs), while the table's words around them take
 // their language.
-TEST_F(Match, LabelsWithoutAWordInTheTableReadInEnglishInEveryLanguage) {
+TEST_F(Match, LabelsBeyondTheWordTableReadInTheLanguageInItsUnicodeFace) {
   const auto& fonts = art::LanguageFonts();
   for (int lang : {1, 2}) {
     SCOPED_TRACE("Lang " + std::to_string(lang));
     Application::Shutdown();
     Prefs::SetInt("Lang", lang);
     Start();
+    const Font* face = &art::TextFont(lang);
     Node* promptPanel = Node::Find("RestartPrompt");
     auto* prompt = Node::Find("RestartPromptText")->GetComponent<Text>();
     auto* goal = Node::Find("GoalWord")->GetComponent<Text>();
-    auto* goalScore = Node::Find("GoalScore")->GetComponent<Text>();
     ASSERT_TRUE(Until([&] { return promptPanel->ActiveSelf(); }, 30.0)) << "the kick-off prompt";
-    EXPECT_EQ(prompt->text.rfind("hold ", 0), 0u) << prompt->text;
-    EXPECT_EQ(prompt->font, fonts[0]);
-    EXPECT_EQ(goal->text, "GOAL!");
-    EXPECT_EQ(goal->font, fonts[0]);
-    EXPECT_EQ(goalScore->font, fonts[0]);
+    EXPECT_EQ(prompt->text, MatchFeedback::PromptText(MatchFeedback::Restart::KickOff, PlayerInput::Get().LastDevice(), lang));
+    EXPECT_EQ(prompt->text.rfind("hold ", 0), std::string::npos) << "not English: " << prompt->text;
+    EXPECT_EQ(prompt->font, face);
+    EXPECT_EQ(goal->text, game_words::Say("GOAL!", lang));
+    EXPECT_EQ(goal->font, face);
     EXPECT_EQ(Node::Find("TeamALabel")->GetComponent<Text>()->font, fonts[static_cast<size_t>(lang)]);
 
     cm->halftime = true;  // straight to the end
     cm->MatchTime = 5395.0f;
     ASSERT_TRUE(Until([&] { return cm->ResultPAge->ActiveSelf(); }, 70.0));
     const char* figures[] = {"SHOTS", "POSSESSION", "PASSES", "CORNERS"};
-    std::vector<Text*> figureLabels;
     for (int i = 0; i < 4; ++i) {
       Node* n = Node::Find("ResultStat" + std::to_string(i) + "Label");
       ASSERT_NE(n, nullptr);
-      figureLabels.push_back(n->GetComponent<Text>());
-    }
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(figureLabels[static_cast<size_t>(i)]->text, figures[i]);
-      EXPECT_EQ(figureLabels[static_cast<size_t>(i)]->font, fonts[0]);
+      const Text* t = n->GetComponent<Text>();
+      EXPECT_EQ(t->text, game_words::Say(figures[i], lang));
+      EXPECT_NE(t->text, figures[i]);
+      EXPECT_EQ(t->font, face);
     }
     EXPECT_EQ(cm->ResultText->font, fonts[static_cast<size_t>(lang)]);
+    EXPECT_EQ(cm->timeText->text, "90:00");
   }
 }
 

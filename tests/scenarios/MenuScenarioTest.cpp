@@ -148,19 +148,23 @@ TEST_F(Menu, LanguageChoiceRelabelsEveryMenuText) {
   EXPECT_EQ(ui->languagetoconvert[0]->text, "Iys eSp");
 }
 
-TEST_F(Menu, TheDifficultyButtonStaysEnglishInTheEnglishFontInEveryLanguage) {
-  // The word table has no word for it: a Hindi or Bangla font would draw its Latin
-  // letters as other glyphs.
+TEST_F(Menu, TheDifficultyButtonFollowsTheLanguageInItsUnicodeFace) {
   OpenReturning();
   auto* label = Node::Find("DifficultyLabel")->GetComponent<Text>();
+  const char* said[] = {"DIFFICULTY: NORMAL", "कठिनाई: सामान्य", "কাঠিন্য: সাধারণ"};
   for (int l : {1, 2, 0}) {
     SCOPED_TRACE(l);
     ui->LanguageButton(l);
     Application::Step(kDt);
-    EXPECT_EQ(label->text, "DIFFICULTY: NORMAL");
-    EXPECT_EQ(label->font, art::LanguageFonts()[0]);
+    EXPECT_EQ(label->text, said[l]);
+    EXPECT_EQ(label->font, &art::TextFont(l));
     EXPECT_EQ(ui->languagetoconvert[0]->font, art::LanguageFonts()[static_cast<size_t>(l)]) << "next to a word that has its language";
   }
+  // A press steps the level and says it in the language on show.
+  ui->LanguageButton(2);
+  Application::Step(kDt);
+  Node::Find("DifficultyButton")->GetComponent<Button>()->Click();
+  EXPECT_EQ(label->text, "কাঠিন্য: কঠিন");
 }
 
 TEST_F(Menu, TheLanguagePanelNamesEachLanguageInTheFaceOfItsLabels) {

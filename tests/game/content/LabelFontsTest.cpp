@@ -1,5 +1,6 @@
 // The game's three label fonts side by side: every word of the table drawn in Hindi or
-// Bangla is as large as its English, and shapes whole (no missing glyph, no broken cluster).
+// Bangla is as large as its English, and shapes whole (no missing glyph, no broken cluster);
+// so does every one of the game's other words in its Unicode face.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "engine/text/TextShaper.h"
 #include "game/content/MatchArt.h"
+#include "game/localization/GameWords.h"
 #include "game/localization/LanguageManager.h"
 
 namespace {
@@ -52,5 +54,34 @@ TEST(LabelFonts, HindiAndBanglaWordsAreAsLargeAsTheirEnglishAndShapeWhole) {
       }
     }
   }
+}
+// Every word beyond the table, in the faces that draw it: in the language's own script (not
+// left in English), whole, with the Latin key names drawn by the fallback face.
+TEST(LabelFonts, TheGamesOtherWordsAreTranslatedAndShapeWhole) {
+  auto hasScript = [](const std::string& s, unsigned first, unsigned last) {
+    for (size_t i = 0; i + 2 < s.size(); ++i) {
+      const auto b = [&](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(s[i + k])); };
+      if (b(0) != 0xE0) continue;
+      const unsigned cp = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+      if (cp >= first && cp <= last) return true;
+    }
+    return false;
+  };
+  for (const game_words::Word& w : game_words::All()) {
+    const std::string text[] = {w.hindi, w.bangla};
+    for (int language : {1, 2}) {
+      SCOPED_TRACE(std::string(w.english) + " in language " + std::to_string(language));
+      const std::string& said = text[language - 1];
+      EXPECT_EQ(game_words::Say(w.english, language, "{0}", "{1}"), said);
+      EXPECT_TRUE(language == 1 ? hasScript(said, 0x0900, 0x097F) : hasScript(said, 0x0980, 0x09FF)) << said;
+      const Ink ink = Measure(art::TextFont(language), said, 38.0f);
+      EXPECT_EQ(ink.missing, 0) << said;
+      EXPECT_EQ(ink.dottedCircles, 0) << said;
+      EXPECT_GT(ink.body, 38.0f * 0.5f) << said;
+    }
+  }
+  EXPECT_EQ(game_words::Say("CLOSE", 0), "CLOSE");
+  EXPECT_EQ(game_words::Say("hold {0} to shoot the corner", 2, "Space"), "কর্নার মারতে Space চেপে রাখুন");
+  EXPECT_EQ(game_words::Say("no such words", 1), "no such words") << "what has no words stays as it is";
 }
 }  // namespace

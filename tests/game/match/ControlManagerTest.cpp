@@ -237,7 +237,7 @@ TEST_F(Flow, FullTimeJudgesTheResultAndStoresTheCounters) {
     EXPECT_TRUE(cm->fulltimedone);
     EXPECT_FALSE(cm->updateTime);
     EXPECT_EQ(cm->MatchTime, 5400.0f);
-    EXPECT_EQ(clock->text, "00:00");
+    EXPECT_EQ(clock->text, "90:00") << "the final minute, not the clock wrapped to 00:00";
     EXPECT_EQ(hub->whoseTurn, 1);
     EXPECT_EQ(scoreA->text, std::to_string(c.goalsA));
     EXPECT_EQ(result->text, c.word);
@@ -275,7 +275,7 @@ TEST_F(Flow, ClockRunsFortyFiveTimesFasterOnThePhysicsStepAndShowsMinutesAndSeco
   const struct {
     float t;
     const char* shown;
-  } table[] = {{2700, "45:00"}, {90, "01:30"}, {5400, "00:00"}, {0, "00:00"},
+  } table[] = {{2700, "45:00"}, {90, "01:30"}, {5400, "90:00"}, {5459.5f, "90:59"}, {5460, "01:00"}, {0, "00:00"},
                {59.9f, "00:59"}, {5399.9f, "89:59"}, {6000, "10:00"}, {1e12f, "38:24"}};
   for (const auto& row : table) {
     cm->UpdateMatchTime(row.t);
