@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"--headless", "--benchmark-frames", "10"}, 2, "--benchmark-frames cannot be used with --headless"},
         Line{{"--benchmark-frames", "10", "--record", "m.rec"}, 2, "--record cannot be used with --benchmark-frames"},
         Line{{"--headless", "--fps", "60"}, 2, "--fps is for the window"},
-        Line{{"--fps", "0"}, 105, "--fps"},
+        Line{{"--fps", "0"}, 2, "--fps"},
         Line{{"--replay", "m.rec", "--seed", "3"}, 2, "--replay takes the seed"},
         Line{{"--replay", "m.rec", "--screenshot", "a.png"}, 2, "--replay plays headless or in the window"},
         Line{{"--replay", "m.rec", "--record", "copy.rec"}, 2, "--record cannot be used with --replay"},

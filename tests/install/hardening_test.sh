@@ -11,8 +11,8 @@ trap 'rm -rf "$tmp"' EXIT
 # check FILE FORTIFY(yes|no)
 check() {
   local f=$1 fortify=$2
-  readelf -lW "$f" | grep -q GNU_RELRO || fail "$f: no RELRO"
-  readelf -dW "$f" | grep -Eq 'BIND_NOW|FLAGS_1.*\bNOW\b' || fail "$f: not bound now (BIND_NOW)"
+  readelf -lW "$f" | grep GNU_RELRO >/dev/null || fail "$f: no RELRO"
+  readelf -dW "$f" | grep -E 'BIND_NOW|FLAGS_1.*\bNOW\b' >/dev/null || fail "$f: not bound now (BIND_NOW)"
   local syms
   syms=$(readelf --dyn-syms -W "$f")
   grep -q '__stack_chk_fail' <<<"$syms" || fail "$f: no stack protector (__stack_chk_fail)"
@@ -33,9 +33,9 @@ cmake --install "$build" --strip --prefix "$tmp/prefix" >"$tmp/install.log" || {
 for p in elevens elevens-tool; do
   [ -x "$tmp/prefix/games/$p" ] || fail "$p is not installed in games/"
   check "$tmp/prefix/games/$p" "$fortify"
-  readelf -SW "$tmp/prefix/games/$p" | grep -q ' \.comment ' && fail "$p keeps the compilers' .comment section"
+  readelf -SW "$tmp/prefix/games/$p" | grep ' \.comment ' >/dev/null && fail "$p keeps the compilers' .comment section"
 done
-readelf -dW "$tmp/prefix/games/elevens" | grep -q 'libstb\.so' || fail "the game does not use the system's stb library"
+readelf -dW "$tmp/prefix/games/elevens" | grep 'libstb\.so' >/dev/null || fail "the game does not use the system's stb library"
 
 # The same flags in a release build: a small program built with them.
 cmake -S "$source/tests/install/hardening" -B "$tmp/probe" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -65,7 +65,7 @@ out=$(env -u ELEVENS_CONFIG_DIR -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$root
 [ -f "$root/home/.config/elevens/prefs.txt" ] || [ ! -e "$root/home/.config/elevens" ] || fail "half-made config folder"
 ls "$root/home/.local/state/elevens/elevens.log" >/dev/null 2>&1 || fail "no log file in the state folder"
 [ -z "$(ls -A "$root/elsewhere")" ] || fail "the game wrote into the folder it was started from: $(ls -A "$root/elsewhere")"
-"$prefix/games/elevens" --help | grep -q ELEVENS_LOG || fail "--help does not mention ELEVENS_LOG"
+"$prefix/games/elevens" --help | grep ELEVENS_LOG >/dev/null || fail "--help does not mention ELEVENS_LOG"
 [ "$("$prefix/games/elevens-tool" word 0 0)" != "" ] || fail "elevens-tool printed nothing"
 # The menu entry speaks the game's languages and names the window's class.
 for key in 'Name[hi]' 'Name[bn]' 'Comment[hi]' 'Comment[bn]'; do
@@ -93,11 +93,11 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v xprop >/
   # The icon comes once the renderer is up, a moment after the window appears.
   icon=""
   for _ in $(seq 1 100); do
-    xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q "Icon (64 x 64)" && { icon=yes; break; }
+    xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep "Icon (64 x 64)" >/dev/null && { icon=yes; break; }
     sleep 0.1
   done
   [ -n "$icon" ] || { kill "$pid"; fail "the window has no icon"; }
-  xprop -id "$win" WM_CLASS | grep -q "\"$wmclass\"" ||
+  xprop -id "$win" WM_CLASS | grep "\"$wmclass\"" >/dev/null ||
     { kill "$pid"; fail "the window's class ($(xprop -id "$win" WM_CLASS)) is not the menu entry's $wmclass"; }
   sleep 1
   kill -TERM "$pid"  # what the window's close button sends too: a quit request

@@ -35,7 +35,7 @@ dpkg-deb -x "$deb" "$out/root"
 mkdir -p "$out/home"
 (cd "$out/home" && HOME="$out/home" "$out/root/usr/games/elevens" --headless --seed 5 --frames 300 \
    --config-dir "$out/home/cfg" >"$out/run.log" 2>&1) || { cat "$out/run.log"; fail "the packaged game did not run"; }
-"$out/root/usr/games/elevens" --version | grep -q "^elevens $(dpkg-deb -f "$deb" Version)" ||
+"$out/root/usr/games/elevens" --version | grep "^elevens $(dpkg-deb -f "$deb" Version)" >/dev/null ||
   fail "the packaged game's version differs from the package's"
 # What a Debian sponsor runs first: no error and no warning.
 if command -v lintian >/dev/null; then
