@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include "engine/core/Log.h"
 #include "engine/services/LocalGameServices.h"
 #include "tests/support/TestSupport.h"
 
@@ -117,7 +120,141 @@ TEST(LocalGameServicesTest, ADamagedFileKeepsWhatCanBeReadAndACopy) {
   EXPECT_EQ(s.client.Leaderboard("wins").at(0).score, 9);
   EXPECT_EQ(s.client.Achievements().at("ach").unlockedAt, 55);
   EXPECT_EQ(s.client.Achievements().count("broken"), 0u);
-  EXPECT_EQ(Read(dir.File("services.txt.damaged")), before);
+  std::vector<std::string> copies;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    if (e.path().filename().string().rfind("services.txt.damaged-", 0) == 0) copies.push_back(e.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(Read(copies[0]), before);
+}
+
+namespace {
+std::vector<std::string> DamagedCopies(const TempDir& dir) {
+  std::vector<std::string> copies;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    if (e.path().filename().string().rfind("services.txt.damaged-", 0) == 0) copies.push_back(e.path());
+  return copies;
+}
+void Write(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+// Two profiles' records as today's game writes them (from an older game's file).
+std::string TwoProfiles(TempDir& dir) {
+  Write(dir.File("services.txt"),
+        "elevens-services 1\ncurrent\tRavi\nscore\tMira\twins\t12\nscore\tRavi\twins\t3\n"
+        "achievement\tMira\tach\t100\t500\n");
+  Signed s(dir.Path(), 500);
+  s.client.ReportScore(5, "goals", nullptr);
+  return Read(dir.File("services.txt"));
+}
+}  // namespace
+
+// Every line that can still be read survives the damage and the next save: a bad first
+// line, a byte-order mark, a lost header, a damaged line in the middle.
+TEST(LocalGameServicesTest, DamageNeverCostsAnotherProfileItsRecords) {
+  TempDir probe;
+  const std::string good = TwoProfiles(probe);
+  ASSERT_EQ(good.rfind("elevens-services 2\n", 0), 0u) << good;
+  const size_t firstLine = good.find('\n') + 1;
+  const std::string v1 =
+      "elevens-services 1\ncurrent\tRavi\nscore\tMira\twins\t12\nscore\tRavi\twins\t3\n"
+      "achievement\tMira\tach\t100\t500\n";
+  std::string flippedHeader = good;
+  flippedHeader[3] ^= 0x20;
+  std::string flippedLine = good;
+  flippedLine[good.find("score\tRavi\twins") + 8] ^= 0x01;  // Ravi's score line only
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int unreadable;
+    bool raviKept;
+  } cases[] = {
+      {"a flipped byte in the header", flippedHeader, 1, true},
+      {"a byte-order mark", "\xEF\xBB\xBF" + good, 0, true},
+      {"the header deleted", good.substr(firstLine), 0, true},
+      {"an old file's header damaged", "elevens-servicez 1" + v1.substr(v1.find('\n')), 1, true},
+      {"a damaged line among good ones", flippedLine, 1, false},
+      {"a duplicated lower score", good + "score\tMira\twins\t2\n", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Write(dir.File("services.txt"), c.bytes);
+    Log::ClearCapture();
+    {
+      Signed s(dir.Path(), 900);
+      s.client.ReportScore(1, "goals", nullptr);  // a save after the load
+    }
+    Signed again(dir.Path(), 900);
+    const auto board = again.client.Leaderboard("wins");
+    ASSERT_GE(board.size(), 1u);
+    EXPECT_EQ(board[0].profile, "Mira");
+    EXPECT_EQ(board[0].score, 12) << "a later duplicate line never lowers a best score";
+    EXPECT_EQ(board.size(), c.raviKept ? 2u : 1u);
+    ASSERT_TRUE(again.client.SetProfileName("Mira"));
+    EXPECT_EQ(again.client.Achievements().at("ach").unlockedAt, 500);
+    if (c.unreadable > 0) {
+      bool counted = false;
+      for (const std::string& l : Log::Captured())
+        counted = counted || l.find(std::to_string(c.unreadable) + " of ") != std::string::npos;
+      EXPECT_TRUE(counted) << "the log counts the lines really dropped";
+    }
+  }
+}
+
+TEST(LocalGameServicesTest, EachDamagedCopyIsKeptUnderItsOwnNameAndOnlyTheNewestFew) {
+  TempDir dir;
+  for (int i = 0; i < 7; ++i) {
+    Write(dir.File("services.txt"), "elevens-services 2\ngarbage " + std::to_string(i) + "\n");
+    Signed s(dir.Path());
+  }
+  const auto copies = DamagedCopies(dir);
+  ASSERT_EQ(copies.size(), 5u);
+  std::string all;
+  for (const auto& c : copies) all += Read(c);
+  EXPECT_NE(all.find("garbage 6"), std::string::npos) << "the newest copy stays";
+  EXPECT_EQ(all.find("garbage 0"), std::string::npos) << "the oldest goes";
+}
+
+TEST(LocalGameServicesTest, TheFileIsPrivateAndLeftOverTemporariesGo) {
+  TempDir dir;
+  Write(dir.File("services.txt.tmp-AbC123"), "left by a kill");
+  Write(dir.File("services.txt.tmp-young1"), "being written by another copy");
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+  std::filesystem::last_write_time(dir.File("services.txt.tmp-AbC123"), old);
+  Signed s(dir.Path());
+  s.client.ReportScore(4, "wins", nullptr);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.File("services.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("services.txt.tmp-AbC123")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("services.txt.tmp-young1")));
+}
+
+TEST(LocalGameServicesTest, AFailedSaveIsSaidOnceOnStandardError) {
+  TempDir dir;
+  // A file where the file's folder should be: every write fails.
+  Write(dir.File("blocker"), "x");
+  Signed s(dir.File("blocker"));
+  ::testing::internal::CaptureStderr();
+  s.client.ReportScore(4, "wins", nullptr);
+  s.client.ReportScore(5, "wins", nullptr);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("could not write"), std::string::npos) << err;
+  EXPECT_EQ(err.find("could not write"), err.rfind("could not write")) << "once, not at every save";
+}
+
+TEST(LocalGameServicesTest, APasswordInThePictureAddressIsNeverKept) {
+  TempDir dir;
+  Write(dir.File("services.txt"), "elevens-services 1\ncurrent\tMira\npicture\thttp://me:se?c#r/et@pics.example/a.png\n");
+  {
+    Signed s(dir.Path());
+    EXPECT_EQ(s.client.PictureUrl(), "http://pics.example/a.png");
+    EXPECT_EQ(Read(dir.File("services.txt")).find("se?c"), std::string::npos) << "gone from the disk at once";
+    s.client.SetPictureUrl("https://u:p@host.example/b.png");
+    EXPECT_EQ(s.client.PictureUrl(), "https://host.example/b.png");
+  }
+  EXPECT_EQ(Read(dir.File("services.txt")).find("u:p"), std::string::npos);
 }
 
 TEST(LocalGameServicesTest, ProfileNamesAreCleaned) {
