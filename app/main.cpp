@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "engine/app/LeakSuppressions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/services/LocalGameServices.h"
@@ -17,12 +18,18 @@
 
 int main(int argc, char** argv) {
   const auto launched = std::chrono::steady_clock::now();
+  // Sanitizer builds only: what Mesa leaves at exit stays nameable for the suppressions.
+  leak_check::HoldGlDriver();
   ProgramOptions options;
   if (const int rc = ParseOptions(argc, argv, options, std::cout, std::cerr); rc >= 0) return rc;
   Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
   Log::StartRunLog(Log::DefaultStateFolder());
   Prefs::Open(options.configDir.empty() ? Prefs::DefaultFolder() : options.configDir);
   const WindowedOptions& windowed = options.program.windowed;
+  // A match the player did not play (the bot's, headless or watched, a replay) stores no
+  // result: its report still shows the counters it would have written.
+  const bool notPlayed = !PlayerPlays(options.program);
+  if (notPlayed) Prefs::SetMemoryOnly(true);
   if (!windowed.screenshot.empty()) {
     // Pictures never change a player's settings.
     Prefs::SetMemoryOnly(true);
@@ -31,7 +38,8 @@ int main(int argc, char** argv) {
   }
   {
     auto local = std::make_unique<LocalGameServices>(options.dataDir);  // empty: the default folder
-    if (!windowed.screenshot.empty()) local->SetMemoryOnly(true);  // pictures store no profile either
+    // Pictures and matches the player did not play store no profile records either.
+    if (!windowed.screenshot.empty() || notPlayed) local->SetMemoryOnly(true);
     if (options.renameProfile) local->SetProfileName(options.profileName);
     if (options.setProfilePicture) local->SetPictureUrl(options.profilePicture);
     services::SetGames(std::move(local));

@@ -34,7 +34,9 @@
 
 namespace {
 // As the preference file holds them: after a failed save the report shows what was kept.
+// A run that stores nothing shows what it would have written.
 std::array<int, 3> Counters() {
+  if (Prefs::MemoryOnly()) return {Prefs::GetInt("WinCount"), Prefs::GetInt("LossCount"), Prefs::GetInt("TotalGoal")};
   return {Prefs::StoredInt("WinCount"), Prefs::StoredInt("LossCount"), Prefs::StoredInt("TotalGoal")};
 }
 

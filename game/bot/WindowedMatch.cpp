@@ -256,6 +256,11 @@ bool WriteReport(const std::string& path, const MatchReport& report) {
   return true;
 }
 
+bool PlayerPlays(const MatchProgram& p) {
+  const WindowedOptions& w = p.windowed;
+  return !p.headless && p.replay.empty() && !w.bot && w.screenshot.empty() && w.benchmarkFrames == 0;
+}
+
 int RunMatchProgram(const MatchProgram& p, Clock::time_point launched) {
   MatchOptions match = p.match;
   InputTape replay, record;
