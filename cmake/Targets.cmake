@@ -27,6 +27,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # GCC 12 also sees impossible sizes in std::string copies once it inlines across files.
   target_link_options(elevens_options INTERFACE "$<$<CONFIG:Release>:-Wno-stringop-overflow;-Wno-stringop-overread>")
 endif()
+if(ELEVENS_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ELEVENS_FUZZ needs clang (the fuzz preset sets it)")
+  endif()
+  # Coverage for libFuzzer in every library; only the fuzz programs link its main.
+  target_compile_options(elevens_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(elevens_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(ELEVENS_SANITIZE)
   target_compile_options(elevens_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(elevens_options INTERFACE -fsanitize=address,undefined)

@@ -179,6 +179,7 @@ void LocalGameServices::Load() {
 
 LocalGameServices::LoadStats LocalGameServices::Parse(std::string_view bytes) {
   LoadStats stats;
+  if (profile_.empty()) profile_ = AccountName();
   // A byte-order mark some editors add is not damage.
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   std::vector<std::string_view> lines;
