@@ -2,6 +2,7 @@
 // machine's profiles, achievements with their unlock times, and the file they live in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -310,5 +311,85 @@ TEST(LocalGameServicesTest, TheDataFolderFollowsTheEnvironment) {
     else
       ::unsetenv(names[i]);
   }
+}
+}  // namespace
+
+namespace {
+// Damage as disks and hands make it: bytes flipped, lines deleted or duplicated, the
+// header damaged, the file cut short. After the load and the next save, every record
+// whose line is still whole in the damaged file must be there, as good as it was.
+TEST(LocalGameServicesDamage, ThreeHundredDamagedFilesLoseNoReadableRecord) {
+  TempDir base;
+  std::string v1 = "elevens-services 1\ncurrent\tP0\n";
+  for (int p = 0; p < 6; ++p) {
+    const std::string who = "P" + std::to_string(p);
+    v1 += "score\t" + who + "\twins\t" + std::to_string(10 + p * 7) + "\n";
+    v1 += "score\t" + who + "\tgoals\t" + std::to_string(3 + p) + "\n";
+    v1 += "achievement\t" + who + "\tach" + std::to_string(p % 3) + "\t100\t" + std::to_string(1000 + p) + "\n";
+    v1 += "achievement\t" + who + "\tpart\t" + std::to_string(20 * p % 100) + "\t0\n";
+  }
+  Write(base.File("services.txt"), v1);
+  { Signed s(base.Path()); s.client.ReportScore(1, "fresh", nullptr); }  // today's file, with checksums
+  const std::string good = Read(base.File("services.txt"));
+  std::vector<std::string> lines;
+  for (size_t pos = 0; pos < good.size();) {
+    const size_t nl = good.find('\n', pos);
+    lines.push_back(good.substr(pos, nl - pos));
+    pos = nl + 1;
+  }
+  uint32_t seed = 12345;
+  auto rnd = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  int records = 0, lost = 0;
+  const char* kinds[] = {"flip", "delete", "duplicate", "header", "truncate"};
+  for (int i = 0; i < 300; ++i) {
+    std::string bad;
+    const int kind = i % 5;
+    if (kind == 0) {
+      bad = good;
+      for (uint32_t k = 0, n = 1 + rnd(3); k < n; ++k) bad[rnd(static_cast<uint32_t>(bad.size()))] ^= static_cast<char>(1 + rnd(255));
+    } else if (kind == 1 || kind == 2) {
+      const size_t which = 1 + rnd(static_cast<uint32_t>(lines.size() - 1));
+      for (size_t l = 0; l < lines.size(); ++l) {
+        if (l == which && kind == 1) continue;
+        bad += lines[l] + "\n";
+        if (l == which) bad += lines[rnd(static_cast<uint32_t>(lines.size()))] + "\n";
+      }
+    } else if (kind == 3) {
+      const uint32_t how = rnd(3);
+      bad = how == 0 ? good.substr(good.find('\n') + 1) : how == 1 ? "\xEF\xBB\xBF" + good : good;
+      if (how == 2) bad[rnd(static_cast<uint32_t>(good.find('\n')))] ^= 0x04;
+    } else {
+      bad = good.substr(0, rnd(static_cast<uint32_t>(good.size())));
+    }
+    // The records still whole: a line of the good file that is a whole line of the damaged one.
+    std::vector<std::string> whole;
+    for (size_t pos = 0; pos < bad.size();) {
+      const size_t nl = bad.find('\n', pos);
+      if (nl == std::string::npos) break;
+      whole.push_back(bad.substr(pos, nl - pos));
+      pos = nl + 1;
+    }
+    TempDir dir;
+    Write(dir.File("services.txt"), bad);
+    { Signed s(dir.Path()); s.client.ReportScore(0, "other", nullptr); }  // load, repair, save
+    Signed after(dir.Path());
+    const std::string kept = Read(dir.File("services.txt"));
+    for (size_t l = 1; l < lines.size(); ++l) {
+      if (lines[l].rfind("score", 0) != 0 && lines[l].rfind("achievement", 0) != 0) continue;
+      if (std::find(whole.begin(), whole.end(), lines[l]) == whole.end()) continue;
+      ++records;
+      // Kept as it was: the same line (scores only rise, unlock dates only come earlier).
+      if (kept.find(lines[l] + "\n") == std::string::npos) {
+        ++lost;
+        ADD_FAILURE() << kinds[kind] << " #" << i << " lost " << lines[l];
+      }
+    }
+  }
+  std::printf("300 damaged services files: %d readable records, %d lost\n", records, lost);
+  EXPECT_EQ(lost, 0);
+  EXPECT_GT(records, 300 * 20) << "the damage left most records whole";
 }
 }  // namespace

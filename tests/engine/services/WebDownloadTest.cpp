@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/services/ImageDecode.h"
+#include "engine/services/JpegCheck.h"
 #include "engine/services/WebDownload.h"
 #include "tests/support/LoopbackHttp.h"
 #include "tests/support/TestPictures.h"
@@ -157,5 +158,26 @@ TEST(ImageDecodeTest, PicturesAndRefusals) {
     EXPECT_NE(error.find(c.errorHas), std::string::npos) << error;
     EXPECT_TRUE(out.rgba.empty());
   }
+}
+}  // namespace
+
+namespace {
+// A Huffman table claiming more than 256 codes would have the decoder write past its
+// arrays: the file is refused before the decoder sees it, with fill bytes before the
+// start marker too (the decoder skips them). Found by the picture fuzz target.
+TEST(ImageDecodeTest, AJpegWhoseHuffmanTableDoesNotFitIsRefused) {
+  std::string table = "\xFF\xC4";
+  table += '\x00';
+  table += '\x13';
+  table += '\x00';
+  table += std::string(16, '\x11');  // 16 lengths of 17 codes: 272
+  for (const std::string& start : {std::string("\xFF\xD8"), std::string("\xFF\xFF\xFF\xD8")}) {
+    DecodedImage img;
+    std::string error;
+    EXPECT_FALSE(DecodeImage(start + table + std::string(300, '\x01'), img, &error));
+    EXPECT_NE(error.find("Huffman"), std::string::npos) << error;
+  }
+  std::string why;
+  EXPECT_TRUE(JpegTablesFit(test_pictures::Png(3, 3, 1, 2, 3), &why)) << "not a JPEG: nothing to refuse";
 }
 }  // namespace
