@@ -1,6 +1,6 @@
 #include "engine/services/ImageDecode.h"
 
-#include "engine/services/JpegCheck.h"
+#include "engine/services/PictureCheck.h"
 
 // The decoder's functions stay private to this file, so another user of the same header
 // (a test that reads screenshots) links beside it.
@@ -20,8 +20,9 @@ bool DecodeImage(std::string_view bytes, DecodedImage& out, std::string* error, 
   if (bytes.empty()) return fail("no picture data");
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("picture data too large");
   if (std::string why; !JpegTablesFit(bytes, &why)) return fail("picture could not be decoded: " + why);
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  const int len = static_cast<int>(bytes.size());
+  const std::string cleaned = WithoutEmptyPngData(bytes);
+  const auto* data = reinterpret_cast<const stbi_uc*>(cleaned.data());
+  const int len = static_cast<int>(cleaned.size());
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, len, &w, &h, &channels))
     return fail(std::string("not a picture: ") + stbi_failure_reason());

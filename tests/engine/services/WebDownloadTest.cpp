@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/services/ImageDecode.h"
-#include "engine/services/JpegCheck.h"
+#include "engine/services/PictureCheck.h"
 #include "engine/services/WebDownload.h"
 #include "tests/support/LoopbackHttp.h"
 #include "tests/support/TestPictures.h"
@@ -179,5 +179,19 @@ TEST(ImageDecodeTest, AJpegWhoseHuffmanTableDoesNotFitIsRefused) {
   }
   std::string why;
   EXPECT_TRUE(JpegTablesFit(test_pictures::Png(3, 3, 1, 2, 3), &why)) << "not a JPEG: nothing to refuse";
+}
+
+// An empty data chunk holds nothing; dropped, the picture decodes as it would without it.
+TEST(ImageDecodeTest, EmptyPngDataChunksAreDropped) {
+  const std::string png = test_pictures::Png(4, 3, 10, 20, 30);
+  const size_t idat = png.find("IDAT") - 4;
+  const std::string empty("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12);
+  const std::string padded = png.substr(0, idat) + empty + png.substr(idat);
+  EXPECT_EQ(WithoutEmptyPngData(padded), png);
+  DecodedImage img;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(padded, img, &error)) << error;
+  EXPECT_EQ(img.width, 4);
+  EXPECT_EQ(WithoutEmptyPngData("not a picture"), "not a picture");
 }
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/services/JpegCheck.h"
+#include "engine/services/PictureCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,4 +31,26 @@ bool JpegTablesFit(std::string_view bytes, std::string* why) {
     }
   }
   return true;
+}
+
+std::string WithoutEmptyPngData(std::string_view bytes) {
+  static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.substr(0, 8) != kSignature) return std::string(bytes);
+  const auto u32 = [&](size_t i) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << 24) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 2])) << 8) | static_cast<uint8_t>(bytes[i + 3]);
+  };
+  std::string out(kSignature);
+  size_t pos = 8;
+  // Chunk by chunk: length, type, data, CRC; a chunk that runs past the end stays as it is.
+  while (pos + 12 <= bytes.size()) {
+    const uint32_t length = u32(pos);
+    if (length > bytes.size() - pos - 12) break;
+    const bool emptyData = length == 0 && bytes.substr(pos + 4, 4) == "IDAT";
+    if (!emptyData) out.append(bytes.substr(pos, 12 + length));
+    pos += 12 + length;
+  }
+  out.append(bytes.substr(pos));
+  return out;
 }
