@@ -14,7 +14,7 @@ parallel=${2:-4}
 jobs=$(nproc 2>/dev/null || echo 2)
 targets=(prefs services recording picture krutidev legacy_text command_line)
 # Inputs per target in the short run, sized to about ten seconds each on one core.
-declare -A runs=([prefs]=20000 [services]=60000 [recording]=6000 [picture]=60000 [krutidev]=60000
+declare -A runs=([prefs]=6000 [services]=60000 [recording]=40000 [picture]=60000 [krutidev]=60000
                  [legacy_text]=60000 [command_line]=8000)
 
 cmake --preset fuzz >/dev/null
