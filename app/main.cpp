@@ -38,10 +38,11 @@ int main(int argc, char** argv) {
   }
   {
     auto local = std::make_unique<LocalGameServices>(options.dataDir);  // empty: the default folder
-    // Pictures and matches the player did not play store no profile records either.
-    if (!windowed.screenshot.empty() || notPlayed) local->SetMemoryOnly(true);
+    if (!windowed.screenshot.empty()) local->SetMemoryOnly(true);  // pictures store no profile either
     if (options.renameProfile) local->SetProfileName(options.profileName);
     if (options.setProfilePicture) local->SetPictureUrl(options.profilePicture);
+    // A new name or picture asked for is kept; the match that follows stores no records.
+    if (notPlayed) local->SetMemoryOnly(true);
     services::SetGames(std::move(local));
   }
   service_settings::SetAdsOffForRun(options.adsOff);
