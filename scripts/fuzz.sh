@@ -17,6 +17,7 @@ targets=(prefs services recording picture krutidev legacy_text command_line)
 declare -A runs=([prefs]=6000 [services]=60000 [recording]=40000 [picture]=60000 [krutidev]=60000
                  [legacy_text]=60000 [command_line]=8000)
 
+scripts/install-deps.sh test  # clang and its fuzzer runtime among them
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
