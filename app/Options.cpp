@@ -99,7 +99,7 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
       ->check(CLI::Range(0, 2));
   app.add_option("--benchmark-frames", windowed.benchmarkFrames,
                  "Window: render this many frames as fast as possible with the bot, print the frame rate, quit")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumber(1, InputTape::kMaxFrame));
   service_screens::RegisterMenuViews();
   std::string views;
   for (const std::string& v : menuviews::Names()) views += (views.empty() ? "" : ", ") + v;

@@ -40,6 +40,7 @@ TEST(OutsideInput, NumbersThatAreNotNumbersOrDoNotFitAreRefused) {
       {"--headless", "--frames", "9223372036854775808"},
       {"--headless", "--frames", "+5"},
       {"--headless", "--frames", "0"},
+      {"--benchmark-frames", "18446744073709551617"},
       {"--seed", " 5"},
       {"--seed", "+5"},
       {"--headless", "--difficulty", "HARD"},
