@@ -1,8 +1,11 @@
 #include "app/Options.h"
+#include "app/OutputClash.h"
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "game/model/Difficulty.h"
 #include "game/model/Match.h"
 #include "engine/services/LocalGameServices.h"
+#include "engine/input/InputTape.h"
 #include "engine/services/WebDownload.h"
 #include "game/frontend/MenuViews.h"
 #include "game/services/ServiceScreens.h"
@@ -18,11 +22,26 @@
 namespace {
 constexpr const char* kVersion = "0.1.0";
 
-// A whole number from 0 to 2^64 - 1, nothing else (no sign, no spaces, no wrap-around).
-bool ParseSeed(const std::string& text, unsigned long long& seed) {
-  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-  return ec == std::errc() && end == text.data() + text.size();
+// Numbers read whole (no "nan", no wrap-around), with the rule recordings follow too.
+CLI::Validator WholeNumber(unsigned long long lo, unsigned long long hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& s) {
+        unsigned long long v = 0;
+        return ParseWhole(s, lo, hi, v) ? std::string()
+                                        : "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+      },
+      "");
+}
+CLI::Validator Seconds(double lo, double hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& s) {
+        char* end = nullptr;
+        const double v = s.empty() || std::isspace(static_cast<unsigned char>(s[0])) ? NAN : std::strtod(s.c_str(), &end);
+        return std::isfinite(v) && end == s.c_str() + s.size() && v >= lo && v <= hi
+                   ? std::string()
+                   : "seconds from " + std::to_string(static_cast<int>(lo)) + " to " + std::to_string(static_cast<int>(hi));
+      },
+      "");
 }
 
 struct Rule {
@@ -69,7 +88,7 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   app.add_option("--formation", match.formation, "Your formation: " + formations)
       ->check(CLI::Range(0, match::kFormationCount - 1));
   app.add_option("--frames", match.maxFrames, "With the bot playing: stop after this many frames of 0.02 s")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumber(1, InputTape::kMaxFrame));
   app.add_flag("--skip", match.pressSkip, "The bot skips the cinematic views");
   app.add_option("--bot-reaction", match.botReactionSeconds,
                  "Seconds between the bot's looks at the pitch, as a person's reaction time (default 0.25; 0: every "
@@ -90,13 +109,13 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   for (const char* m : kMoments) moments += (moments.empty() ? "" : ", ") + std::string(m);
   app.add_option("--when", windowed.when, "Screenshot: at a moment of the match instead: " + moments)
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kMoments), std::end(kMoments))));
-  app.add_option("--at", windowed.at, "Screenshot: seconds of game time into the match")->check(CLI::Range(0.0, 7200.0));
+  app.add_option("--at", windowed.at, "Screenshot: seconds of game time into the match")->check(Seconds(0.0, 7200.0));
   app.add_option("--quality", windowed.quality, "Window: graphics quality 0 low, 1 medium, 2 high (default: saved)")
       ->check(CLI::Range(0, 2));
   app.add_option("--benchmark-frames", windowed.benchmarkFrames,
                  "Window: draw this many frames with the bot playing (as fast as possible, or at --fps), print the drawing "
                  "rate, the simulation frames and the distinct pictures, quit")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumber(1, InputTape::kMaxFrame));
   app.add_option("--fps", windowed.drawRate,
                  "Window: draw this many frames a second (default: the display's rate; a benchmark: as fast as it goes)")
       ->check(CLI::Range(1, 1000));
@@ -143,8 +162,10 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
       {[&] { return emptyPath("--data-dir", o.dataDir); }, "--data-dir needs a folder name"},
       {[&] { return o.renameProfile && LocalGameServices::CleanProfileName(o.profileName).empty(); },
        "--profile-name needs at least one printable character"},
-      {[&] { return o.setProfilePicture && !o.profilePicture.empty() && !web::AllowedUrl(o.profilePicture); },
-       "--profile-picture takes an http or https address (or \"\" for none)"},
+      {[&] { return o.setProfilePicture && !o.profilePicture.empty() && !web::UrlProblem(o.profilePicture).empty(); },
+       "--profile-picture takes an http or https address of at most " + std::to_string(web::kMaxUrlLength) +
+           " characters, on one line and with no user name or password (or \"\" for none): " +
+           web::UrlProblem(o.profilePicture)},
       {[&] { return emptyPath("--report", windowed.report); }, "--report needs a file name"},
       {[&] { return emptyPath("--screenshot", windowed.screenshot); }, "--screenshot needs a file name"},
       {[&] { return emptyPath("--record", p.record); }, "--record needs a file name"},
@@ -193,5 +214,9 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
       err << "elevens: " << r.message << "\n";
       return 2;
     }
+  if (const std::string clash = OutputClash(o); !clash.empty()) {
+    err << "elevens: " << clash << "\n";
+    return 2;
+  }
   return -1;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "engine/app/LeakSuppressions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/services/LocalGameServices.h"
@@ -17,12 +18,18 @@
 
 int main(int argc, char** argv) {
   const auto launched = std::chrono::steady_clock::now();
+  // Sanitizer builds only: what Mesa leaves at exit stays nameable for the suppressions.
+  leak_check::HoldGlDriver();
   ProgramOptions options;
   if (const int rc = ParseOptions(argc, argv, options, std::cout, std::cerr); rc >= 0) return rc;
   Log::SetEcho(std::getenv("ELEVENS_LOG") != nullptr);
   Log::StartRunLog(Log::DefaultStateFolder());
   Prefs::Open(options.configDir.empty() ? Prefs::DefaultFolder() : options.configDir);
   const WindowedOptions& windowed = options.program.windowed;
+  // A match the player did not play (the bot's, headless or watched, a replay) stores no
+  // result: its report still shows the counters it would have written.
+  const bool notPlayed = !PlayerPlays(options.program);
+  if (notPlayed) Prefs::SetMemoryOnly(true);
   if (!windowed.screenshot.empty()) {
     // Pictures never change a player's settings.
     Prefs::SetMemoryOnly(true);
@@ -34,6 +41,8 @@ int main(int argc, char** argv) {
     if (!windowed.screenshot.empty()) local->SetMemoryOnly(true);  // pictures store no profile either
     if (options.renameProfile) local->SetProfileName(options.profileName);
     if (options.setProfilePicture) local->SetPictureUrl(options.profilePicture);
+    // A new name or picture asked for is kept; the match that follows stores no records.
+    if (notPlayed) local->SetMemoryOnly(true);
     services::SetGames(std::move(local));
   }
   service_settings::SetAdsOffForRun(options.adsOff);

@@ -17,9 +17,10 @@ PLAY=(
 )
 # Tests, benchmarks and checks: GoogleTest, Benchmark, rapidcheck, a virtual display with
 # key presses for the window tests, the desktop-file and AppStream validators, lintian for
-# the .deb, the fonts the text tests compare with, and ccache for quicker rebuilds.
+# the .deb, the fonts the text tests compare with, ccache for quicker rebuilds, and clang
+# with its runtime libraries for the fuzz targets (scripts/fuzz.sh).
 TEST=(
-  libgtest-dev libbenchmark-dev librapidcheck-dev
+  libgtest-dev libbenchmark-dev librapidcheck-dev clang libclang-rt-dev
   xvfb xauth x11-utils xdotool
   appstream desktop-file-utils man-db dpkg-dev lintian
   fonts-lohit-deva fonts-lohit-beng-bengali fonts-noto-core ccache

@@ -21,7 +21,7 @@ run_preset() {
 
 run_preset debug
 if [ "${ELEVENS_SANITIZE:-0}" = 1 ]; then
-  # The leak suppressions are built into the test programs (tests/support/LeakSuppressions.h).
+  # The leak suppressions are built into the test programs and the game (engine/app/LeakSuppressions.h).
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_preset asan
 fi

@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Crc32.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -22,16 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kFileName = "prefs.txt";
 constexpr const char* kHeader = "elevens-prefs 1";
-
-// CRC-32 (IEEE) of a line, so a damaged line is told from a good one.
-uint32_t Crc32(std::string_view s) {
-  uint32_t c = 0xffffffffu;
-  for (unsigned char ch : s) {
-    c ^= ch;
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-  }
-  return ~c;
-}
 
 bool ValidKey(const std::string& key) {
   if (key.empty()) return false;
@@ -59,7 +50,9 @@ bool ParseLine(const std::string& line, std::string& key, int32_t& value) {
   if (std::from_chars(cb, cb + 8, crc, 16).ptr != cb + 8 || crc != Crc32(body)) return false;
   const char* vb = line.data() + a + 1;
   const char* ve = line.data() + b;
-  if (std::from_chars(vb, ve, value).ptr != ve) return false;
+  // A number that does not fit is damage, never another number.
+  const auto [vend, vec] = std::from_chars(vb, ve, value);
+  if (vec != std::errc() || vend != ve || vb == ve) return false;
   key = line.substr(0, a);
   return ValidKey(key);
 }
@@ -95,67 +88,6 @@ ReadResult ReadWhole(const std::string& path, std::string& out, std::string& why
   return ReadResult::kRead;
 }
 
-// Keeps the damaged bytes under a name no other copy has: two repairs in one second keep both.
-bool KeepDamagedCopy(const std::string& path, const std::string& bytes, std::string& kept, std::string& why) {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  for (int n = 1; n < 1000; ++n) {
-    std::string name = path + ".bad-" + stamp;
-    if (n > 1) name += "-" + std::to_string(n);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      why = std::strerror(errno);
-      return false;
-    }
-    size_t off = 0;
-    bool ok = true;
-    while (ok && off < bytes.size()) {
-      const ssize_t w = ::write(fd, bytes.data() + off, bytes.size() - off);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        why = std::strerror(w < 0 ? errno : ENOSPC);
-        ok = false;
-      } else {
-        off += static_cast<size_t>(w);
-      }
-    }
-    if (ok && ::fsync(fd) != 0) {
-      why = std::strerror(errno);
-      ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-      why = std::strerror(errno);
-      ok = false;
-    }
-    if (!ok) {
-      ::unlink(name.c_str());
-      return false;
-    }
-    kept = name;
-    return true;
-  }
-  why = "too many damaged copies";
-  return false;
-}
-
-// Temporary files left by a run that was killed mid-write; young ones may belong to a
-// second copy of the game writing right now.
-void RemoveStaleTemporaries(const std::string& folder) {
-  std::error_code ec;
-  const std::string prefix = std::string(kFileName) + ".tmp-";
-  const auto now = fs::file_time_type::clock::now();
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind(prefix, 0) != 0) continue;
-    std::error_code tec;
-    const auto t = fs::last_write_time(it->path(), tec);
-    if (!tec && now - t > std::chrono::seconds(10)) fs::remove(it->path(), tec);
-  }
-}
 }  // namespace
 
 std::string Prefs::HomeFolder() {
@@ -220,7 +152,7 @@ void Prefs::Load() {
   readOnly_ = false;
   lastError_.clear();
   const std::string path = (fs::path(folder_) / kFileName).string();
-  RemoveStaleTemporaries(folder_);
+  atomic_file::RemoveStaleTemporaries(folder_, kFileName);
   std::string bytes, why;
   switch (ReadWhole(path, bytes, why)) {
     case ReadResult::kMissing:
@@ -270,14 +202,14 @@ void Prefs::Load() {
   // The repaired file goes in first: a kill from here on leaves the old or the new file,
   // and the damaged copy is only kept once the good data is safe.
   std::string error;
-  if (!atomic_file::Write(path, Serialize(values_), &error)) {
+  if (!atomic_file::Write(path, Serialize(values_), &error, 0600)) {
     readOnly_ = true;
     Warn("Preferences file " + path + " is damaged and could not be repaired (" + error +
          "); it is left as it is and nothing is saved this run");
     return;
   }
   std::string kept;
-  if (KeepDamagedCopy(path, bytes, kept, why))
+  if (atomic_file::KeepDamagedCopy(path, ".bad-", bytes, 0, kept, why))
     Log::Debug("Preferences file " + path + " was damaged; kept " + std::to_string(good) +
                " readable keys, wrote them back and kept the damaged file as " + kept);
   else
@@ -349,7 +281,7 @@ bool Prefs::Save() {
     return false;
   }
   std::string error;
-  if (!atomic_file::Write(path, Serialize(values_), &error)) {
+  if (!atomic_file::Write(path, Serialize(values_), &error, 0600)) {
     stored_ = false;
     Warn("Preferences not saved: " + error);
     return false;

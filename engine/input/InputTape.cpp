@@ -1,7 +1,12 @@
 #include "engine/input/InputTape.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include "engine/core/OutputFile.h"
@@ -39,7 +44,7 @@ namespace {
 bool ParseCount(std::string_view s, long long& out) {
   if (s.empty()) return false;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && out >= 0;
+  return ec == std::errc() && end == s.data() + s.size() && out >= 0 && out <= InputTape::kMaxFrame;
 }
 }  // namespace
 
@@ -63,6 +68,7 @@ bool InputTape::FromText(std::string_view text, std::string* error) {
     }
     if (line.empty()) continue;
     if (ended) return fail("lines after the end");
+    if (line.find('\0') != std::string_view::npos) return fail("a NUL byte");
     const size_t sp = line.find(' ');
     const std::string_view first = line.substr(0, sp);
     const std::string_view rest = sp == std::string_view::npos ? std::string_view() : line.substr(sp + 1);
@@ -78,7 +84,7 @@ bool InputTape::FromText(std::string_view text, std::string* error) {
       if (!ParseCount(first, frame)) return fail("expected a frame number");
       if (rest.size() < 1 || (rest.size() > 1 && rest[1] != ' ')) return fail("expected a channel letter");
       if (!t.entries_.empty() && frame < t.entries_.back().frame) return fail("frames out of order");
-      t.entries_.push_back({frame, rest[0], rest.size() > 2 ? std::string(rest.substr(2)) : std::string()});
+      t.entries_.push_back({frame, rest[0], rest.size() > 2 ? std::string(rest.substr(2)) : std::string(), lineNo});
     }
   }
   if (lineNo == 0) return fail("empty file");
@@ -92,18 +98,41 @@ bool InputTape::Save(const std::string& path, std::string* error) const {
 }
 
 bool InputTape::Load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
     return false;
+  };
+  // Not blocking: a pipe with no writer must not hold the game at its start.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail("cannot open " + path + ": " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(path + " is not a regular file (a recording is read from a file)");
   }
-  std::stringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "cannot read " + path;
-    return false;
+  if (static_cast<unsigned long long>(st.st_size) > kMaxBytes) {
+    ::close(fd);
+    return fail(path + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB: not a recording");
   }
-  return FromText(s.str(), error);
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return fail("cannot read " + path + ": " + std::strerror(err));
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<size_t>(n) > kMaxBytes) {  // it grew while being read
+      ::close(fd);
+      return fail(path + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB: not a recording");
+    }
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return FromText(bytes, error);
 }
 
 void InputTape::Begin() { base_ = Time::FrameCount(); }

@@ -19,7 +19,12 @@ class InputTape {
     long long frame = 0;
     char channel = '?';
     std::string text;
+    long long line = 0;  // in the file it was read from (0: recorded in this run)
   };
+  // Larger recordings are refused (a whole match of a person's inputs is far smaller).
+  static constexpr size_t kMaxBytes = 64u << 20;
+  // Frame numbers and the end count stop here: 10^10 frames are five years of play.
+  static constexpr long long kMaxFrame = 10'000'000'000LL;
 
   void Set(const std::string& key, const std::string& value);
   // The value of `key`, or `fallback` when the tape has none.
@@ -34,6 +39,8 @@ class InputTape {
   // frames out of order, no end line).
   bool FromText(std::string_view text, std::string* error);
   bool Save(const std::string& path, std::string* error) const;
+  // Reads a regular file of at most kMaxBytes (a device or a pipe is refused rather than
+  // waited on), then FromText.
   bool Load(const std::string& path, std::string* error);
 
   // The tape being recorded and the one being played back (null: none). Frames count

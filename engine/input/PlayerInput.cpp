@@ -3,8 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -79,10 +83,10 @@ void PlayerInput::Feed(char channel) {
   InputTape::Reader& r = readers_[channel == 'w' ? 0 : 1];
   const long long frame = InputTape::Frame();
   while (const InputTape::Entry* e = r.Next(frame)) {
-    float w = 0.0f, h = 0.0f;
+    Vec2 size;
     SDL_Event ev;
-    if (std::sscanf(e->text.c_str(), "size %f %f", &w, &h) == 2) {
-      if (w > 0.0f && h > 0.0f) screen_ = {w, h};
+    if (SizeFromText(e->text, size)) {
+      screen_ = size;
     } else if (EventFromText(e->text, ev)) {
       Handle(ev);
     } else {
@@ -137,72 +141,126 @@ std::string PlayerInput::EventText(const SDL_Event& e) {
   }
 }
 
+namespace {
+// The words of a recorded line, each number read whole and checked against its range:
+// a recording is a file from anywhere.
+class Words {
+ public:
+  explicit Words(std::string_view text) {
+    size_t pos = 0;
+    while (pos <= text.size()) {
+      const size_t sp = text.find(' ', pos);
+      const size_t end = sp == std::string_view::npos ? text.size() : sp;
+      words_.push_back(text.substr(pos, end - pos));
+      pos = end + 1;
+    }
+  }
+  size_t Size() const { return words_.size(); }
+  std::string_view operator[](size_t i) const { return i < words_.size() ? words_[i] : std::string_view(); }
+  bool Int(size_t i, long long lo, long long hi, long long& out) const {
+    const std::string_view w = (*this)[i];
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+    return !w.empty() && ec == std::errc() && end == w.data() + w.size() && out >= lo && out <= hi;
+  }
+  bool Float(size_t i, float lo, float hi, float& out) const {
+    const std::string_view w = (*this)[i];
+    if (w.empty() || w.size() > 40) return false;
+    const std::string copy(w);
+    char* end = nullptr;
+    const double v = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(v) || v < lo || v > hi) return false;
+    out = static_cast<float>(v);
+    return true;
+  }
+
+ private:
+  std::vector<std::string_view> words_;
+};
+
+constexpr long long kIntMin = std::numeric_limits<int32_t>::min(), kIntMax = std::numeric_limits<int32_t>::max();
+}  // namespace
+
+bool PlayerInput::SizeFromText(const std::string& text, Vec2& size) {
+  const Words w(text);
+  float x = 0.0f, y = 0.0f;
+  if (w.Size() != 3 || w[0] != "size" || !w.Float(1, 1.0f, 1e6f, x) || !w.Float(2, 1.0f, 1e6f, y)) return false;
+  size = {x, y};
+  return true;
+}
+
 bool PlayerInput::EventFromText(const std::string& text, SDL_Event& e) {
   e = SDL_Event{};
-  char kind[16] = {}, how[16] = {};
-  int a = 0, b = 0, c = 0;
-  unsigned u = 0;
-  long long l1 = 0, l2 = 0;
+  const Words w(text);
+  const std::string_view k = w[0], how = w[1];
+  long long a = 0, b = 0, c = 0, d = 0;
   float x = 0.0f, y = 0.0f;
-  const char* s = text.c_str();
-  if (std::sscanf(s, "%15s", kind) != 1) return false;
-  const std::string k = kind;
-  if (k == "key" && std::sscanf(s, "key %15s %d %d", how, &a, &b) == 3) {
-    e.type = std::string(how) == "down" ? SDL_KEYDOWN : SDL_KEYUP;
+  const bool downUp = how == "down" || how == "up";
+  if (k == "key" && w.Size() == 4 && downUp && w.Int(2, 0, SDL_NUM_SCANCODES - 1, a) && w.Int(3, 0, 255, b)) {
+    e.type = how == "down" ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.scancode = static_cast<SDL_Scancode>(a);
     e.key.repeat = static_cast<Uint8>(b);
     return true;
   }
-  if (k == "mbutton" && std::sscanf(s, "mbutton %15s %u %d %d %d", how, &u, &a, &b, &c) == 5) {
-    e.type = std::string(how) == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.which = u;
-    e.button.button = static_cast<Uint8>(a);
-    e.button.x = b;
-    e.button.y = c;
+  if (k == "mbutton" && w.Size() == 6 && downUp && w.Int(2, 0, 0xffffffffLL, a) && w.Int(3, 0, 255, b) &&
+      w.Int(4, kIntMin, kIntMax, c) && w.Int(5, kIntMin, kIntMax, d)) {
+    e.type = how == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.which = static_cast<Uint32>(a);
+    e.button.button = static_cast<Uint8>(b);
+    e.button.x = static_cast<Sint32>(c);
+    e.button.y = static_cast<Sint32>(d);
     return true;
   }
-  if (k == "mmotion" && std::sscanf(s, "mmotion %u %d %d", &u, &a, &b) == 3) {
+  if (k == "mmotion" && w.Size() == 4 && w.Int(1, 0, 0xffffffffLL, a) && w.Int(2, kIntMin, kIntMax, b) &&
+      w.Int(3, kIntMin, kIntMax, c)) {
     e.type = SDL_MOUSEMOTION;
-    e.motion.which = u;
-    e.motion.x = a;
-    e.motion.y = b;
+    e.motion.which = static_cast<Uint32>(a);
+    e.motion.x = static_cast<Sint32>(b);
+    e.motion.y = static_cast<Sint32>(c);
     return true;
   }
-  if (k == "finger" && std::sscanf(s, "finger %15s %lld %lld %f %f", how, &l1, &l2, &x, &y) == 5) {
-    const std::string h = how;
-    e.type = h == "down" ? SDL_FINGERDOWN : h == "up" ? SDL_FINGERUP : SDL_FINGERMOTION;
-    e.tfinger.touchId = static_cast<SDL_TouchID>(l1);
-    e.tfinger.fingerId = static_cast<SDL_FingerID>(l2);
+  constexpr long long kLlMin = std::numeric_limits<long long>::min(), kLlMax = std::numeric_limits<long long>::max();
+  // Touch positions are fractions of the screen; a finger dragged off it goes a little past.
+  if (k == "finger" && w.Size() == 6 && (downUp || how == "motion") && w.Int(2, kLlMin, kLlMax, a) &&
+      w.Int(3, kLlMin, kLlMax, b) && w.Float(4, -16.0f, 16.0f, x) && w.Float(5, -16.0f, 16.0f, y)) {
+    e.type = how == "down" ? SDL_FINGERDOWN : how == "up" ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.tfinger.touchId = static_cast<SDL_TouchID>(a);
+    e.tfinger.fingerId = static_cast<SDL_FingerID>(b);
     e.tfinger.x = x;
     e.tfinger.y = y;
     return true;
   }
-  if (k == "pad" && std::sscanf(s, "pad %15s %d %d", how, &a, &b) == 3) {
-    e.type = std::string(how) == "down" ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.which = a;
+  if (k == "pad" && w.Size() == 4 && downUp && w.Int(2, kIntMin, kIntMax, a) && w.Int(3, 0, 255, b)) {
+    e.type = how == "down" ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = static_cast<SDL_JoystickID>(a);
     e.cbutton.button = static_cast<Uint8>(b);
     return true;
   }
-  if (k == "axis" && std::sscanf(s, "axis %d %d %d", &a, &b, &c) == 3) {
+  if (k == "axis" && w.Size() == 4 && w.Int(1, kIntMin, kIntMax, a) && w.Int(2, 0, 255, b) && w.Int(3, -32768, 32767, c)) {
     e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.which = a;
+    e.caxis.which = static_cast<SDL_JoystickID>(a);
     e.caxis.axis = static_cast<Uint8>(b);
     e.caxis.value = static_cast<Sint16>(c);
     return true;
   }
-  if (k == "paddevice" && std::sscanf(s, "paddevice %15s %d", how, &a) == 2) {
-    e.type = std::string(how) == "added" ? SDL_CONTROLLERDEVICEADDED : SDL_CONTROLLERDEVICEREMOVED;
-    e.cdevice.which = a;
+  if (k == "paddevice" && w.Size() == 3 && (how == "added" || how == "removed") && w.Int(2, kIntMin, kIntMax, a)) {
+    e.type = how == "added" ? SDL_CONTROLLERDEVICEADDED : SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = static_cast<Sint32>(a);
     return true;
   }
-  if (k == "window" && std::sscanf(s, "window %d %d %d", &a, &b, &c) == 3) {
+  if (k == "window" && w.Size() == 4 && w.Int(1, 0, 255, a) && w.Int(2, kIntMin, kIntMax, b) && w.Int(3, kIntMin, kIntMax, c)) {
     e.type = SDL_WINDOWEVENT;
     e.window.event = static_cast<Uint8>(a);
-    e.window.data1 = b;
-    e.window.data2 = c;
+    e.window.data1 = static_cast<Sint32>(b);
+    e.window.data2 = static_cast<Sint32>(c);
     return true;
   }
   return false;
+}
+
+bool PlayerInput::RecordedLineValid(const std::string& text) {
+  Vec2 size;
+  SDL_Event e;
+  return SizeFromText(text, size) || EventFromText(text, e);
 }
 
 void PlayerInput::SetBindings(std::vector<ControlBinding> bindings) {

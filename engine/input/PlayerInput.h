@@ -59,7 +59,13 @@ class PlayerInput final : public System {
   Vec2 ScreenSize() const { return screen_; }
   // An event as a line of text and back; an empty line for events the controls ignore.
   static std::string EventText(const SDL_Event& e);
+  // False for anything EventText does not write: unknown words, numbers out of their
+  // range or not finite.
   static bool EventFromText(const std::string& text, SDL_Event& e);
+  // A recorded screen size ("size W H").
+  static bool SizeFromText(const std::string& text, Vec2& size);
+  // Whether a line of the window's channels of a recording reads as a size or an event.
+  static bool RecordedLineValid(const std::string& text);
   // Forgets held keys, pointers, the pad's stick, the bindings and the overlays without
   // releasing anything, and takes the first settings again (live included). Open pads stay open.
   void Reset() override;

@@ -1,8 +1,10 @@
 #include "engine/services/ImageDecode.h"
 
+#include "engine/services/PictureCheck.h"
+
 // The decoder is Debian's shared stb library, so its security updates reach pictures
 // downloaded from an address the player gives. That build reads many formats; only PNG
-// and JPEG are handed to it.
+// and JPEG are handed to it, and only once the checks for its known faults pass.
 #include <stb_image.h>
 
 #include <cstring>
@@ -24,8 +26,10 @@ bool DecodeImage(std::string_view bytes, DecodedImage& out, std::string* error, 
   if (bytes.empty()) return fail("no picture data");
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("picture data too large");
   if (!PngOrJpeg(bytes)) return fail("not a picture: neither PNG nor JPEG");
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  const int len = static_cast<int>(bytes.size());
+  if (std::string why; !JpegTablesFit(bytes, &why)) return fail("picture could not be decoded: " + why);
+  const std::string cleaned = WithoutEmptyPngData(bytes);
+  const auto* data = reinterpret_cast<const stbi_uc*>(cleaned.data());
+  const int len = static_cast<int>(cleaned.size());
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, len, &w, &h, &channels))
     return fail(std::string("not a picture: ") + stbi_failure_reason());

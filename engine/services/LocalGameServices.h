@@ -9,7 +9,9 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/services/GameServices.h"
@@ -48,6 +50,7 @@ class LocalGameServices final : public GameServicesClient {
   void SignOut() { signedIn_ = false; }
   // Changes stay in memory and the file is left as it is (pictures and demonstrations).
   void SetMemoryOnly(bool on) { memoryOnly_ = on; }
+  bool MemoryOnly() const { return memoryOnly_; }
 
   // Best scores of every profile on one leaderboard, best first (ties by name).
   std::vector<Entry> Leaderboard(const std::string& leaderboardId) const;
@@ -70,9 +73,23 @@ class LocalGameServices final : public GameServicesClient {
   void ShowLeaderboardUI() override;
   void ShowAchievementsUI() override;
 
+ // What a load read (the fuzz target and the damage measurement read it too).
+  struct LoadStats {
+    int lines = 0, good = 0, bad = 0;
+    bool headerOk = false, complete = true;
+  };
+  // Reads the file's bytes into this client (on top of what it holds); never throws.
+  LoadStats Parse(std::string_view bytes);
+  // The file as Save writes it.
+  std::string Serialize() const;
+
  private:
   void Load();
   bool Save();
+  void Warn(const std::string& message);
+  bool ReadLine(std::string_view body);
+  // The line without its checksum, when it ends in a good one.
+  static std::optional<std::string_view> CheckedBody(std::string_view line);
   std::string folder_;
   std::string profile_;
   std::string pictureUrl_;
@@ -87,4 +104,8 @@ class LocalGameServices final : public GameServicesClient {
   bool signedIn_ = false;
   bool loaded_ = false;
   bool memoryOnly_ = false;
+  // Set when the file exists but cannot be read: saving would destroy it.
+  bool readOnly_ = false;
+  bool warned_ = false;
+  bool scrubbed_ = false;  // a user part was dropped from the stored picture address
 };

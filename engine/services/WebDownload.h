@@ -47,6 +47,14 @@ class Download {
 
 // Whether an address names a scheme that may be fetched (http or https).
 bool AllowedUrl(const std::string& url);
+// The address without its user part ("user:password@"), whatever the password holds
+// ('?', '#' and '/' too); every other part is left as it is.
+std::string WithoutUserInfo(const std::string& url);
+// Longest picture address kept; longer ones and ones with control characters are refused.
+inline constexpr size_t kMaxUrlLength = 2048;
+// Why an address cannot be kept as a picture's ("" when it can): not http or https, too
+// long, a control character, or a user part.
+std::string UrlProblem(const std::string& url);
 // Transfers whose threads have not ended yet; WaitIdle blocks until there are none.
 int Running();
 void WaitIdle();

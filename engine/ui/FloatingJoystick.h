@@ -15,6 +15,8 @@ class FloatingJoystick : public Component {
   float Vertical() const { return value_.y; }
   // Values outside the unit circle are scaled back onto it.
   void SetInput(float h, float v) {
+    // Not a number is no direction: it would spread to everything the stick moves.
+    if (!std::isfinite(h) || !std::isfinite(v)) h = v = 0.0f;
     Vec2 in{std::clamp(h, -1.0f, 1.0f), std::clamp(v, -1.0f, 1.0f)};
     const float len = glm::length(in);
     value_ = len > 1.0f ? in / len : in;

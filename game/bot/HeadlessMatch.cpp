@@ -2,6 +2,7 @@
 #include "game/model/Difficulty.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -33,7 +34,9 @@
 
 namespace {
 // As the preference file holds them: after a failed save the report shows what was kept.
+// A run that stores nothing shows what it would have written.
 std::array<int, 3> Counters() {
+  if (Prefs::MemoryOnly()) return {Prefs::GetInt("WinCount"), Prefs::GetInt("LossCount"), Prefs::GetInt("TotalGoal")};
   return {Prefs::StoredInt("WinCount"), Prefs::StoredInt("LossCount"), Prefs::StoredInt("TotalGoal")};
 }
 
@@ -153,6 +156,7 @@ MatchRun::MatchRun(const MatchOptions& o, bool withBot)
   report_.countersBefore = before;
   if (Node* n = Node::Find("ControlManager")) cm_ = n->GetComponent<ControlManager>();
   start_ = Time::Now();
+  unscaledStart_ = Time::UnscaledNow();
 }
 
 bool MatchRun::Advance() {
@@ -172,7 +176,9 @@ bool MatchRun::Advance() {
     finished = over_ = true;
   } else if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) {
     over_ = true;
-  } else if (options_.watchdogSeconds > 0.0 && Time::Now() - start_ > options_.watchdogSeconds) {
+  } else if (options_.watchdogSeconds > 0.0 &&
+             (options_.replay ? Time::UnscaledNow() - unscaledStart_ : Time::Now() - start_) > options_.watchdogSeconds) {
+    // A replay counts its pauses too: a recording cannot hold the game for ever.
     over_ = true;
     report_.stuckIn = Describe(cm, GameBasicInfo::Instance());
   }
@@ -203,30 +209,27 @@ void MatchRun::StopTapes() {
   }
 }
 
+bool ParseWhole(const std::string& text, unsigned long long lo, unsigned long long hi, unsigned long long& out) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  unsigned long long v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
 bool OptionsFromTape(const InputTape& tape, MatchOptions& o, std::string* error) {
-  auto number = [&](const char* key, long long lo, long long hi, long long& out) {
+  auto number = [&](const char* key, unsigned long long lo, unsigned long long hi, unsigned long long& out) {
     const std::string v = tape.Get(key);
-    char* end = nullptr;
-    errno = 0;
-    const long long n = v.empty() || v[0] == '-' ? -1 : std::strtoll(v.c_str(), &end, 10);
-    if (v.empty() || errno != 0 || !end || *end != '\0' || n < lo || n > hi) {
+    if (!ParseWhole(v, lo, hi, out)) {
       if (error) *error = std::string("the recording has no valid '") + key + "' (" + (v.empty() ? "none" : v) + ")";
       return false;
     }
-    out = n;
     return true;
   };
-  const std::string seed = tape.Get("seed");
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long s = seed.empty() || seed[0] == '-' ? 0 : std::strtoull(seed.c_str(), &end, 10);
-  if (seed.empty() || seed[0] == '-' || errno != 0 || !end || *end != '\0') {
-    if (error) *error = "the recording has no valid 'seed' (" + (seed.empty() ? std::string("none") : seed) + ")";
-    return false;
-  }
-  long long a = 0, b = 0, f = 0, skip = 0;
-  if (!number("team-a", 0, teams::kCount - 1, a) || !number("team-b", 0, teams::kCount - 1, b) ||
-      !number("formation", 0, 4, f) || !number("skip", 0, 1, skip))
+  unsigned long long s = 0, a = 0, b = 0, f = 0, skip = 0;
+  if (!number("seed", 0, ~0ULL, s) || !number("team-a", 0, teams::kCount - 1, a) ||
+      !number("team-b", 0, teams::kCount - 1, b) || !number("formation", 0, 4, f) || !number("skip", 0, 1, skip))
     return false;
   if (a == b) {
     if (error) *error = "the recording's teams are the same team";
@@ -237,6 +240,7 @@ bool OptionsFromTape(const InputTape& tape, MatchOptions& o, std::string* error)
     if (error) *error = "the recording has no valid 'difficulty' (" + tape.Get("difficulty") + ")";
     return false;
   }
+  if (!CheckTapeLines(tape, error)) return false;
   o.difficulty = *level;
   o.seed = s;
   o.teamA = static_cast<int>(a);
@@ -244,8 +248,9 @@ bool OptionsFromTape(const InputTape& tape, MatchOptions& o, std::string* error)
   o.formation = static_cast<int>(f);
   o.pressSkip = skip != 0;
   o.maxFrames = tape.Frames();
-  // The recording ran as long as it ran: no watchdog cuts the replay shorter.
-  o.watchdogSeconds = 0.0;
+  // The recording ran as long as it ran; a replay that still runs at the watchdog (a
+  // damaged or made-up end count) is stopped there like any match.
+  o.watchdogSeconds = MatchOptions{}.watchdogSeconds;
   o.replay = &tape;
   return true;
 }

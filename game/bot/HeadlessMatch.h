@@ -38,8 +38,16 @@ struct MatchOptions {
   const InputTape* replay = nullptr;
 };
 
+// A whole number written only with digits, from `lo` to `hi` (no sign, no spaces, no
+// wrap-around): the rule for numbers on the command line and in a recording alike.
+bool ParseWhole(const std::string& text, unsigned long long lo, unsigned long long hi, unsigned long long& out);
+inline bool ParseSeed(const std::string& text, unsigned long long& seed) {
+  return ParseWhole(text, 0, ~0ULL, seed);
+}
+
 // The match settings a recording was made with; false with `*error` set when the tape
-// lacks them or they are out of range. The replay stops where the recording stopped.
+// lacks them or they are out of range, or any of its lines is not one a run records.
+// The replay stops where the recording stopped, or at the watchdog of a match.
 bool OptionsFromTape(const InputTape& tape, MatchOptions& options, std::string* error);
 
 struct MatchReport {
@@ -107,7 +115,7 @@ class MatchRun {
   MatchSession session_;
   MatchReport report_;
   Ref<ControlManager> cm_;
-  double start_ = 0.0;
+  double start_ = 0.0, unscaledStart_ = 0.0;
   long long frames_ = 0;
   bool over_ = false;
   std::chrono::steady_clock::time_point wallStart_;

@@ -1,11 +1,14 @@
 #include "game/bot/TapePlayer.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Widgets.h"
 
@@ -55,7 +58,9 @@ Node* NodeAtPath(const std::string& path) {
   size_t at = std::min(slash, colon);
   while (n && at < colon && path[at] == '/') {
     const size_t next = std::min(path.find('/', at + 1), colon);
-    const int index = std::atoi(path.substr(at + 1, next - at - 1).c_str());
+    const std::string step = path.substr(at + 1, next - at - 1);
+    int index = -1;
+    if (std::from_chars(step.data(), step.data() + step.size(), index).ptr != step.data() + step.size()) index = -1;
     n = index >= 0 && index < n->ChildCount() ? n->GetChild(index) : nullptr;
     at = next;
   }
@@ -116,12 +121,70 @@ void ReleaseNamed(const std::string& name) {
 }
 }  // namespace bot_actions
 
+namespace {
+struct Action {
+  std::string verb, arg;
+  float h = 0.0f, v = 0.0f;  // a stick's
+};
+bool ParseAction(const std::string& t, Action& a) {
+  const size_t sp = t.find(' ');
+  a.verb = t.substr(0, sp);
+  a.arg = sp == std::string::npos ? "" : t.substr(sp + 1);
+  if (a.verb == "press" || a.verb == "release" || a.verb == "click" || a.verb == "clearstick" ||
+      a.verb == "named-press" || a.verb == "named-release")
+    return !a.arg.empty() && (a.verb.rfind("named-", 0) == 0 || a.arg.find(' ') == std::string::npos);
+  if (a.verb != "stick") return false;
+  // "stick H V PATH": both finite, on the stick's square.
+  const size_t s1 = a.arg.find(' ');
+  const size_t s2 = s1 == std::string::npos ? std::string::npos : a.arg.find(' ', s1 + 1);
+  if (s2 == std::string::npos || s2 + 1 >= a.arg.size() || a.arg.find(' ', s2 + 1) != std::string::npos) return false;
+  auto number = [](const std::string& w, float& out) {
+    if (w.empty() || w.size() > 40) return false;
+    char* end = nullptr;
+    const double d = std::strtod(w.c_str(), &end);
+    if (end != w.c_str() + w.size() || !std::isfinite(d) || d < -1.0 || d > 1.0) return false;
+    out = static_cast<float>(d);
+    return true;
+  };
+  if (!number(a.arg.substr(0, s1), a.h) || !number(a.arg.substr(s1 + 1, s2 - s1 - 1), a.v)) return false;
+  a.arg = a.arg.substr(s2 + 1);
+  return true;
+}
+}  // namespace
+
+bool BotActionValid(const std::string& text) {
+  Action a;
+  return ParseAction(text, a);
+}
+
+bool CheckTapeLines(const InputTape& tape, std::string* error) {
+  for (const InputTape::Entry& e : tape.Entries()) {
+    const bool ok = e.channel == kBotChannel                     ? BotActionValid(e.text)
+                    : e.channel == 'w' || e.channel == 'p' ? PlayerInput::RecordedLineValid(e.text)
+                                                              : false;
+    if (!ok) {
+      if (error) {
+        const std::string shown = e.text.size() > 80 ? e.text.substr(0, 80) + "..." : e.text;
+        *error = "line " + std::to_string(e.line) + ": not an input a run records (channel '" +
+                 std::string(1, e.channel) + "', '" + shown + "')";
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
 void TapePlayer::OnUpdate() {
   const long long frame = InputTape::Frame();
   while (const InputTape::Entry* e = reader_.Next(frame)) {
     const std::string& t = e->text;
-    const size_t sp = t.find(' ');
-    const std::string verb = t.substr(0, sp), arg = sp == std::string::npos ? "" : t.substr(sp + 1);
+    Action action;
+    if (!ParseAction(t, action)) {
+      Log::Debug("TapePlayer: an action it does not know: " + t);
+      continue;
+    }
+    const std::string& verb = action.verb;
+    const std::string& arg = action.arg;
     ++played_;
     if (verb == "press" || verb == "release" || verb == "click") {
       Node* n = NodeAtPath(arg);
@@ -134,17 +197,12 @@ void TapePlayer::OnUpdate() {
       Node* n = NodeAtPath(arg);
       if (auto* stick = n ? n->GetComponent<FloatingJoystick>() : nullptr) stick->ClearInput();
     } else if (verb == "stick") {
-      float h = 0.0f, v = 0.0f;
-      char path[512] = {};
-      if (std::sscanf(arg.c_str(), "%f %f %511s", &h, &v, path) != 3) continue;
-      Node* n = NodeAtPath(path);
-      if (auto* stick = n ? n->GetComponent<FloatingJoystick>() : nullptr) stick->SetInput(h, v);
+      Node* n = NodeAtPath(arg);
+      if (auto* stick = n ? n->GetComponent<FloatingJoystick>() : nullptr) stick->SetInput(action.h, action.v);
     } else if (verb == "named-press") {
       Input::Press(arg);
     } else if (verb == "named-release") {
       Input::Release(arg);
-    } else {
-      Log::Debug("TapePlayer: an action it does not know: " + t);
     }
   }
 }

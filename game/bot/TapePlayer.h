@@ -30,6 +30,12 @@ void PressNamed(const std::string& name);
 void ReleaseNamed(const std::string& name);
 }  // namespace bot_actions
 
+// Whether a line of the bot's channel is an action it knows, with its numbers in range.
+bool BotActionValid(const std::string& text);
+// Every line of every channel of a tape is one a run writes: false with `*error` naming
+// the first other line by its number.
+bool CheckTapeLines(const InputTape& tape, std::string* error);
+
 class TapePlayer : public Component {
  public:
   void Play(const InputTape* tape) { reader_ = InputTape::Reader(tape, kBotChannel); }

@@ -251,6 +251,11 @@ int Play(const MatchOptions& match, const WindowedOptions& w, MatchRun& run, Clo
     return true;
   });
   finish();
+  if (match.replay && !run.Report().stuckIn.empty()) {
+    std::fprintf(stderr, "elevens: the replay was stopped after %.0f s without reaching its result\n",
+                 match.watchdogSeconds);
+    if (rc == 0) rc = 3;
+  }
   Log::Debug("Window loop: " + std::to_string(stats.simulated) + " simulated and " + std::to_string(stats.drawn) +
              " drawn frames in " + std::to_string(stats.seconds) + " s, at most " + std::to_string(stats.mostPerDraw) +
              " per drawn frame, " + std::to_string(stats.dropped) + " s of stalls dropped");
@@ -269,6 +274,11 @@ bool WriteReport(const std::string& path, const MatchReport& report) {
     return false;
   }
   return true;
+}
+
+bool PlayerPlays(const MatchProgram& p) {
+  const WindowedOptions& w = p.windowed;
+  return !p.headless && p.replay.empty() && !w.bot && w.screenshot.empty() && w.benchmarkFrames == 0;
 }
 
 int RunMatchProgram(const MatchProgram& p, Clock::time_point launched) {
@@ -300,6 +310,11 @@ int RunHeadless(const MatchOptions& match, const std::string& reportPath) {
   const MatchReport report = PlayHeadlessMatch(match);
   std::printf("%s\n", report.Summary().c_str());
   if (!reportPath.empty() && !WriteReport(reportPath, report)) return 1;
+  if (!report.stuckIn.empty()) {
+    std::fprintf(stderr, "elevens: the %s was stopped after %.0f s without reaching its result\n",
+                 match.replay ? "replay" : "match", match.watchdogSeconds);
+    return 3;
+  }
   // A replay ends where its recording ended, finished or not.
   return report.finished || match.maxFrames > 0 ? 0 : 3;
 }
@@ -356,8 +371,8 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
       MatchOptions o = match;
       if (!offline && !o.replay) first_run::ChooseLanguage(system_locale::PreferredLanguages());
       const bool bot = (w.bot || offline) && !o.replay;
-      // A person may pause for as long as they like; only a watched match has a watchdog.
-      if (!bot) o.watchdogSeconds = 0.0;
+      // A person may pause for as long as they like; a watched or replayed match has a watchdog.
+      if (!bot && !o.replay) o.watchdogSeconds = 0.0;
       // Watched, captured or replayed, the window's keys, mouse and focus changes stay out
       // of the match, which then plays as it does headless.
       PlayerInput::Get().SetLive(!bot && !o.replay);

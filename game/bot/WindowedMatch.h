@@ -52,6 +52,10 @@ struct MatchProgram {
   std::string replay;        // play the inputs of this recording (its settings replace match's)
 };
 
+// Whether a person plays this run's match (or the menu's): false for the bot's matches,
+// headless, watched, captured or measured, and for replays, which store no result.
+bool PlayerPlays(const MatchProgram& program);
+
 // Loads the recording to replay, plays the mode, saves the recording. The exit status of
 // the mode, or 1 when the recording cannot be read or written.
 int RunMatchProgram(const MatchProgram& program, std::chrono::steady_clock::time_point launched);

@@ -21,9 +21,7 @@ Scales ScalesOf(int level) {
   }
 }
 
-std::optional<int> Parse(const std::string& name) {
-  std::string n = name;
-  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+std::optional<int> Parse(const std::string& n) {
   if (n == "easy") return Easy;
   if (n == "normal") return Normal;
   if (n == "hard") return Hard;

@@ -15,7 +15,7 @@ struct Scales {
   float shootRange = 1.0f;  // the distance from goal that counts as in range
 };
 Scales ScalesOf(int level);
-// "easy", "normal" or "hard" (any case), or nothing.
+// "easy", "normal" or "hard" exactly (as the command line takes them), or nothing.
 std::optional<int> Parse(const std::string& name);
 const char* Name(int level);
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
 #include "engine/services/ImageDecode.h"
+#include "engine/services/WebDownload.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 
@@ -14,12 +15,9 @@ std::string GetPlayerProfile::FirstCharacters(const std::string& s, int count) {
 }
 
 std::string GetPlayerProfile::LoggableUrl(const std::string& url) {
-  std::string u = url.substr(0, url.find_first_of("?#"));
-  const size_t scheme = u.find("://");
-  const size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
-  const size_t hostEnd = u.find('/', hostStart);
-  const size_t at = u.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd);
-  if (at != std::string::npos && at >= hostStart) u.erase(hostStart, at + 1 - hostStart);
+  // The user part goes first: a password may hold '?' or '#' itself.
+  const std::string bare = web::WithoutUserInfo(url);
+  std::string u = bare.substr(0, bare.find_first_of("?#"));
   if (u.size() > 200) u = u.substr(0, 200) + "...";
   return u;
 }

@@ -2,9 +2,11 @@
 // frame by frame and replayed headless to the same report; so is the input bot's.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -237,3 +239,97 @@ TEST_F(Replay, AnIdlePersonWithTheBallIsClosedDownAndLosesIt) {
     PlayerInput::Get().Reset();
   }
 }
+
+namespace {
+// A recording a run could have written, with one line of the body changed.
+std::string Recording(const std::string& body, const std::string& header = "set seed 5\nset difficulty normal\n",
+                      const std::string& end = "50") {
+  return "elevens-inputs 1\n" + header + "set team-a 0\nset team-b 6\nset formation 0\nset skip 0\n0 w size 1280 720\n" +
+         body + "end " + end + "\n";
+}
+
+// Every number of a recording is checked before the replay starts: not finite, out of its
+// range or not written the way a run writes it refuses the file, naming the line.
+TEST(InputTapeText, NumbersOutOfRangeRefuseTheRecordingWithTheirLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"a stick of NaN", Recording("3 b stick nan 0.5 Canvas/0:Stick\n"), "line 9"},
+      {"a stick off its square", Recording("3 b stick 4 0 Canvas/0:Stick\n"), "line 9"},
+      {"a key code SDL does not have", Recording("4 w key down 100000 0\n"), "line 9"},
+      {"a key code that wraps", Recording("4 w key down 4294967336 0\n"), "line 9"},
+      {"a finger at infinity", Recording("4 w finger down 1 2 inf 0.5\n"), "line 9"},
+      {"an axis out of range", Recording("4 p axis 0 1 99999\n"), "line 9"},
+      {"a size of zero", Recording("4 w size 0 720\n"), "line 9"},
+      {"an unknown channel", Recording("4 z key down 4 0\n"), "line 9"},
+      {"an unknown action", Recording("4 b dance Canvas/0:Stick\n"), "line 9"},
+      {"a seed with a space", Recording("", "set seed  5\n"), "'seed'"},
+      {"a seed with a sign", Recording("", "set seed +5\n"), "'seed'"},
+      {"a difficulty in capitals", Recording("", "set seed 5\nset difficulty HARD\n"), "'difficulty'"},
+      {"an end count past any match", "elevens-inputs 1\nend 99999999999999999\n", "line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputTape t;
+    MatchOptions o;
+    std::string error;
+    EXPECT_FALSE(t.FromText(c.text, &error) && OptionsFromTape(t, o, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  InputTape good;
+  MatchOptions o;
+  std::string error;
+  ASSERT_TRUE(good.FromText(Recording("3 b stick -1 0.25 Canvas/0:Stick\n4 w key down 40 0\n"), &error)) << error;
+  EXPECT_TRUE(OptionsFromTape(good, o, &error)) << error;
+  EXPECT_GT(o.watchdogSeconds, 0.0) << "a replay has the watchdog of a match";
+}
+
+// A made-up end count far past the match: the watchdog ends the replay, paused or not.
+TEST(InputTapeText, AReplayThatNeverEndsIsStoppedByTheWatchdog) {
+  TempDir prefs;
+  Prefs::Open(prefs.Path());
+  InputTape t;
+  std::string error;
+  // Escape pauses the match at once and the tape never resumes it.
+  ASSERT_TRUE(t.FromText(Recording("2 w key down 41 0\n3 w key up 41 0\n", "set seed 5\n", "9000000000"), &error))
+      << error;
+  MatchOptions o;
+  ASSERT_TRUE(OptionsFromTape(t, o, &error)) << error;
+  o.watchdogSeconds = 30.0;
+  MatchReport r;
+  long long frames = 0;
+  {
+    Application::Shutdown();
+    MatchRun run(o, false);
+    while (run.Advance() && frames < 100000) ++frames;
+    r = run.Report();
+  }
+  Application::Shutdown();
+  PlayerInput::Get().Reset();
+  Prefs::Close();
+  EXPECT_LT(frames, 2000) << "30 s of frames, then the watchdog";
+  EXPECT_FALSE(r.stuckIn.empty());
+}
+
+TEST(InputTapeFile, OnlyARegularFileOfAReasonableSizeIsRead) {
+  TempDir dir;
+  InputTape t;
+  std::string error;
+  EXPECT_FALSE(t.Load("/dev/zero", &error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  const std::string fifo = dir.File("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(t.Load(fifo, &error)) << "a pipe nobody writes is refused, not waited on";
+  const std::string big = dir.File("big");
+  {
+    std::ofstream out(big, std::ios::binary);
+    out << "elevens-inputs 1\n";
+    out.seekp(static_cast<std::streamoff>(InputTape::kMaxBytes) + 10);
+    out << "end 1\n";
+  }
+  EXPECT_FALSE(t.Load(big, &error));
+  EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+}
+}  // namespace

@@ -1,6 +1,6 @@
 // Mesa's software GL driver leaves a few blocks allocated at exit and is unloaded before
 // the leak check runs, so the report shows an "<unknown module>" that no suppression can
-// name. Keeping the driver loaded to the end lets tests/support/LeakSuppressions.h name it;
+// name. Keeping the driver loaded to the end lets engine/app/LeakSuppressions.h name it;
 // the game's own allocations are still checked. Only the sanitizer build needs it.
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>

@@ -60,7 +60,8 @@ class ScreenshotTest : public ::testing::Test {
   int Run(const std::string& args) {
     // Mesa's software GL leaves allocations behind in code it unloads, which the leak
     // checker of a sanitizer build cannot name; the game's own memory is checked headless.
-    const std::string cmd = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + wrap_ + Quote(ELEVENS_BIN) + " --config-dir " +
+    const std::string leaks = checkLeaks_ ? "ASAN_OPTIONS=detect_leaks=1 " : "ASAN_OPTIONS=detect_leaks=0 ";
+    const std::string cmd = "SDL_AUDIODRIVER=dummy " + leaks + wrap_ + Quote(ELEVENS_BIN) + " --config-dir " +
                             Quote(dir_.Path()) + " " + args + " >" + Quote(dir_.File("out.txt")) + " 2>&1";
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -95,7 +96,25 @@ class ScreenshotTest : public ::testing::Test {
   }
   TempDir dir_;
   std::string wrap_;
+  bool checkLeaks_ = false;
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The sanitizer build of the game itself, in a window: what D-Bus and Mesa leave at exit
+// is suppressed as it is for the tests, so a run is judged by the game's own memory.
+TEST_F(ScreenshotTest, TheSanitizerBuildOfTheGameEndsWithoutLeakReports) {
+  if (!kSanitized) GTEST_SKIP() << "only the sanitizer build checks leaks";
+  checkLeaks_ = true;
+  EXPECT_EQ(Run("--seed 3 --screenshot " + Quote(dir_.File("leaks.png")) + " --at 1"), 0) << Output();
+  EXPECT_EQ(Output().find("LeakSanitizer"), std::string::npos) << Output();
+  EXPECT_EQ(Run("--menu main --screenshot " + Quote(dir_.File("menu.png"))), 0) << Output();
+  EXPECT_EQ(Output().find("LeakSanitizer"), std::string::npos) << Output();
+}
 
 struct Moment {
   const char* name;

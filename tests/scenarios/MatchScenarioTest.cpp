@@ -541,7 +541,8 @@ TEST_F(Match, TheDifficultyScalesTheComputersFootballersOnly) {
     EXPECT_GT(k.shootRange, lastRange);
     lastSpeed = k.speed, lastDelay = k.delay, lastRange = k.shootRange;
   }
-  EXPECT_EQ(difficulty::Parse("Hard"), difficulty::Hard);
+  EXPECT_EQ(difficulty::Parse("hard"), difficulty::Hard);
+  EXPECT_EQ(difficulty::Parse("HARD"), std::nullopt) << "as the command line takes it";
   EXPECT_EQ(difficulty::Parse("brutal"), std::nullopt);
   Prefs::DeleteKey(difficulty::kPrefKey);
 }

@@ -9,7 +9,7 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
-#include "tests/support/LeakSuppressions.h"
+#include "engine/app/LeakSuppressions.h"
 
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "elevens-test-XXXXXX").string();

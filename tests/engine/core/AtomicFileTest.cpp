@@ -24,6 +24,36 @@ int Entries(const std::string& folder) {
   return n;
 }
 
+// The temporary name must fit the folder as well as the name itself does.
+TEST(AtomicFileTest, NamesUpToTheLongestAFolderTakesCanBeWritten) {
+  TempDir dir;
+  for (size_t length : {244u, 245u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string path = dir.File(std::string(length - 4, 'r') + ".txt");
+    std::string error;
+    ASSERT_TRUE(atomic_file::Write(path, "report", &error)) << error;
+    ASSERT_TRUE(atomic_file::Write(path, "again", &error)) << error;
+    EXPECT_EQ(ReadAll(path), "again");
+    fs::remove(path);
+    EXPECT_EQ(Entries(dir.Path()), 0) << "no temporary left";
+  }
+  // A name of several-byte characters is cut between characters, never inside one.
+  std::string wide;
+  while (wide.size() + 2 <= 254) wide += "\xC3\xA9";
+  std::string error;
+  EXPECT_TRUE(atomic_file::Write(dir.File(wide), "x", &error)) << error;
+}
+
+TEST(AtomicFileTest, AGivenModeReplacesTheOldOne) {
+  TempDir dir;
+  const std::string path = dir.File("private.txt");
+  std::string error;
+  ASSERT_TRUE(atomic_file::Write(path, "first", &error)) << error;
+  ::chmod(path.c_str(), 0644);
+  ASSERT_TRUE(atomic_file::Write(path, "second", &error, 0600)) << error;
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(AtomicFileTest, ReplacesTheFileWholeKeepsItsModeAndLeavesNoTemporary) {
   TempDir dir;
   const std::string path = dir.File("data.txt");

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Crc32.h"
 #include "engine/core/Prefs.h"
 #include "tests/support/TestSupport.h"
 
@@ -116,6 +117,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedPrefsTest,
                          ::testing::Values(Damage{"cut inside the last line", 45, true, false},
                                            Damage{"cut inside the header", 5, false, false},
                                            Damage{"garbled value", -1, true, false}));
+
+// A number that does not fit in 32 bits is damage even under a good checksum: it is
+// repaired away and kept in the damaged copy, never read as another number.
+TEST_F(PrefsTest, AValueOutOfRangeWithAGoodChecksumIsDamage) {
+  for (const char* value : {"9223372036854775808", "4294967296", "-2147483649", ""}) {
+    SCOPED_TRACE(value);
+    Prefs::SetInt("WinCount", 4);
+    Prefs::Close();
+    const std::string body = std::string("Difficulty\t") + value;
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08x", Crc32(body));
+    const std::string bytes = ReadAll(prefsDir_.File("prefs.txt")) + body + "\t" + crc + "\n";
+    { std::ofstream(prefsDir_.File("prefs.txt"), std::ios::binary | std::ios::trunc) << bytes; }
+    Log::ClearCapture();
+    Prefs::Open(prefsDir_.Path());
+    EXPECT_FALSE(Prefs::HasKey("Difficulty"));
+    EXPECT_EQ(Prefs::GetInt("WinCount"), 4);
+    EXPECT_EQ(ReadAll(prefsDir_.File("prefs.txt")).find("Difficulty"), std::string::npos) << "repaired away";
+    ASSERT_FALSE(Log::Captured().empty());
+    EXPECT_NE(Log::Captured()[0].find("damaged"), std::string::npos);
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(prefsDir_.Path()))
+      if (e.path().filename().string().find("prefs.txt.bad-") == 0) {
+        kept = kept || ReadAll(e.path().string()) == bytes;
+        fs::remove(e.path());
+      }
+    EXPECT_TRUE(kept) << "the damaged copy holds the line";
+  }
+}
 
 TEST_F(PrefsTest, BinaryGarbageNeverCrashes) {
   std::string junk;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/services/ImageDecode.h"
+#include "engine/services/PictureCheck.h"
 #include "engine/services/WebDownload.h"
 #include "tests/support/LoopbackHttp.h"
 #include "tests/support/TestPictures.h"
@@ -163,5 +164,42 @@ TEST(ImageDecodeTest, PicturesAndRefusals) {
     EXPECT_NE(error.find(c.errorHas), std::string::npos) << error;
     EXPECT_TRUE(out.rgba.empty());
   }
+}
+}  // namespace
+
+namespace {
+// A Huffman table claiming more than 256 codes would have the decoder write past its
+// arrays: the file is refused before the decoder sees it, with fill bytes before the
+// start marker too (the decoder skips them). Found by the picture fuzz target.
+TEST(ImageDecodeTest, AJpegWhoseHuffmanTableDoesNotFitIsRefused) {
+  std::string table = "\xFF\xC4";
+  table += '\x00';
+  table += '\x13';
+  table += '\x00';
+  table += std::string(16, '\x11');  // 16 lengths of 17 codes: 272
+  for (const std::string& start : {std::string("\xFF\xD8"), std::string("\xFF\xFF\xFF\xD8")}) {
+    DecodedImage img;
+    std::string error;
+    EXPECT_FALSE(DecodeImage(start + table + std::string(300, '\x01'), img, &error));
+    // With fill bytes first the data no longer starts as a JPEG, and is refused as such.
+    const bool filled = start.size() > 2;
+    EXPECT_NE(error.find(filled ? "neither PNG nor JPEG" : "Huffman"), std::string::npos) << error;
+  }
+  std::string why;
+  EXPECT_TRUE(JpegTablesFit(test_pictures::Png(3, 3, 1, 2, 3), &why)) << "not a JPEG: nothing to refuse";
+}
+
+// An empty data chunk holds nothing; dropped, the picture decodes as it would without it.
+TEST(ImageDecodeTest, EmptyPngDataChunksAreDropped) {
+  const std::string png = test_pictures::Png(4, 3, 10, 20, 30);
+  const size_t idat = png.find("IDAT") - 4;
+  const std::string empty("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12);
+  const std::string padded = png.substr(0, idat) + empty + png.substr(idat);
+  EXPECT_EQ(WithoutEmptyPngData(padded), png);
+  DecodedImage img;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(padded, img, &error)) << error;
+  EXPECT_EQ(img.width, 4);
+  EXPECT_EQ(WithoutEmptyPngData("not a picture"), "not a picture");
 }
 }  // namespace

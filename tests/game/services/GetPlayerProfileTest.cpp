@@ -175,6 +175,11 @@ TEST(LoggableUrlTest, CredentialsQueriesAndFragmentsStayOutOfTheLog) {
       {"https://pics.example/a/b.png", "https://pics.example/a/b.png"},
       {"https://user:pw@pics.example/b.png?sig=1#x", "https://pics.example/b.png"},
       {"http://pics.example?x=@y", "http://pics.example"},
+      // A password holding '?', '#' or '/' is still the user part, never a query or a path.
+      {"https://me:se?cr@pics.example/c.png", "https://pics.example/c.png"},
+      {"https://me:se#cr@pics.example/c.png", "https://pics.example/c.png"},
+      {"https://me:se/cr@pics.example/c.png", "https://pics.example/c.png"},
+      {"https://pics.example:8080/d@2x.png", "https://pics.example:8080/d@2x.png"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(GetPlayerProfile::LoggableUrl(c.in), c.out) << c.in;
