@@ -7,6 +7,18 @@
 // Each match runs in a child process of its own: a crash kills only that match, and is
 // reported with its signal. A match the watchdog stops is a freeze, printed with what the
 // match was doing. The figures at the end are those the balance work is measured by.
+//
+// How the goals came, per scoring side (1 the bot's, 2 the computer's), in game seconds:
+// - distance: from the spot where the ball last left a footballer (its last strike, or
+//   the last frame it was held) to the middle of the goal line it crossed, on the ground;
+// - quick: the conceding side took the last kick-off (its strike that raised the first
+//   pass) less than 12 s before the goal;
+// - own strike: the last strike before the goal (pass, shot or throw-in) was the
+//   conceding side's, and no footballer held the ball between that strike and the goal.
+// The longest hold is one footballer's unbroken hold of the ball counted while the clock
+// runs. A restart's wait runs from the ball going out (or the goal, for the kick-off
+// after it) to the next strike; an exit replaced by a later one before any strike, or
+// cut short by half time, is not counted.
 #include <CLI/CLI.hpp>
 #include <poll.h>
 #include <sys/wait.h>
