@@ -84,7 +84,7 @@ std::string Encode(const MatchReport& r, const Pairing& p) {
                 static_cast<double>(r.longestHold[2]));
   out += buf;
   for (const GoalStory& g : r.goalStories) {
-    std::snprintf(buf, sizeof buf, "G %d %.3f %.3f %d\n", g.team, static_cast<double>(g.distance),
+    std::snprintf(buf, sizeof buf, "G %d %d %.3f %.3f %d\n", g.team, g.minute, static_cast<double>(g.distance),
                   static_cast<double>(g.sinceConcederKickOff), g.concederStrike);
     out += buf;
   }
@@ -117,7 +117,8 @@ bool Decode(const std::string& s, Line& l) {
         break;
       case 'G': {
         GoalStory g;
-        if (std::sscanf(rest, "%d %f %f %d", &g.team, &g.distance, &g.sinceConcederKickOff, &g.concederStrike) != 4)
+        if (std::sscanf(rest, "%d %d %f %f %d", &g.team, &g.minute, &g.distance, &g.sinceConcederKickOff,
+                        &g.concederStrike) != 5)
           return false;
         l.goals.push_back(g);
         break;
@@ -195,6 +196,8 @@ void PrintHowGoalsCame(const std::vector<Line>& lines) {
     int far = 0, quick = 0, own = 0, ownPass = 0, ownShot = 0, ownThrow = 0;
     double longest = 0, holdSum = 0;
     int longHolds = 0;
+    // The first goal (in seed order) of each pattern and the longest hold, to replay.
+    std::string farAt, quickAt, ownAt, longestAt;
     std::array<double, RestartWait::kKinds> wait{}, waitMax{};
     std::array<int, RestartWait::kKinds> waits{};
   };
@@ -206,10 +209,11 @@ void PrintHowGoalsCame(const std::vector<Line>& lines) {
     for (const GoalStory& g : l.goals) {
       if (g.team < 1 || g.team > 2) continue;
       Side& s = side[static_cast<size_t>(g.team)];
+      const std::string at = "seed " + std::to_string(l.seed) + " minute " + std::to_string(g.minute);
       s.distances.push_back(g.distance);
-      if (g.distance > kFar) ++s.far;
-      if (g.sinceConcederKickOff >= 0 && g.sinceConcederKickOff < kQuick) ++s.quick;
-      if (g.concederStrike != 0) ++s.own;
+      if (g.distance > kFar && !s.far++) s.farAt = at;
+      if (g.sinceConcederKickOff >= 0 && g.sinceConcederKickOff < kQuick && !s.quick++) s.quickAt = at;
+      if (g.concederStrike != 0 && !s.own++) s.ownAt = at;
       if (g.concederStrike == FootBallScript::kStrikePass) ++s.ownPass;
       if (g.concederStrike == FootBallScript::kStrikeShot) ++s.ownShot;
       if (g.concederStrike == FootBallScript::kStrikeThrowIn) ++s.ownThrow;
@@ -217,7 +221,7 @@ void PrintHowGoalsCame(const std::vector<Line>& lines) {
     for (int t = 1; t <= 2; ++t) {
       Side& s = side[static_cast<size_t>(t)];
       const double hold = t == 1 ? l.holdA : l.holdB;
-      s.longest = std::max(s.longest, hold);
+      if (hold > s.longest) s.longest = hold, s.longestAt = "seed " + std::to_string(l.seed);
       s.holdSum += hold;
       if (hold > kLongHold) ++s.longHolds;
     }
@@ -231,6 +235,11 @@ void PrintHowGoalsCame(const std::vector<Line>& lines) {
     }
   }
   if (matches == 0) return;
+  auto example = [&](const std::string Side::*at, const char* which = "first") {
+    for (int t = 1; t <= 2; ++t)
+      if (!(side[static_cast<size_t>(t)].*at).empty())
+        std::printf("    %s %s: %s\n", which, t == 1 ? "user" : "computer", (side[static_cast<size_t>(t)].*at).c_str());
+  };
   const double allGoals = static_cast<double>(side[1].distances.size() + side[2].distances.size());
   std::printf("how the goals came (user / computer):\n");
   std::printf("  goals %zu / %zu\n", side[1].distances.size(), side[2].distances.size());
@@ -239,16 +248,20 @@ void PrintHowGoalsCame(const std::vector<Line>& lines) {
   std::printf("  from beyond %.0f units %.1f %% / %.1f %%\n", kFar,
               Percent(side[1].far, static_cast<double>(side[1].distances.size())),
               Percent(side[2].far, static_cast<double>(side[2].distances.size())));
+  example(&Side::farAt);
   std::printf("  within %.0f s of the conceding side's kick-off %d / %d (%.1f %% of all goals)\n", kQuick,
               side[1].quick, side[2].quick, Percent(side[1].quick + side[2].quick, allGoals));
+  example(&Side::quickAt);
   std::printf("  after the conceding side's own strike %d / %d (%.1f %% of all goals; passes %d / %d, shots %d / %d, "
               "throw-ins %d / %d)\n",
               side[1].own, side[2].own, Percent(side[1].own + side[2].own, allGoals), side[1].ownPass,
               side[2].ownPass, side[1].ownShot, side[2].ownShot, side[1].ownThrow, side[2].ownThrow);
+  example(&Side::ownAt);
   std::printf("longest hold by one footballer, seconds of play: longest %.1f / %.1f, mean of the matches' longest "
               "%.1f / %.1f, matches over %.0f s %d / %d\n",
               side[1].longest, side[2].longest, side[1].holdSum / matches, side[2].holdSum / matches, kLongHold,
               side[1].longHolds, side[2].longHolds);
+  example(&Side::longestAt, "longest");
   static constexpr const char* kKind[RestartWait::kKinds] = {"throw-in", "corner", "goal kick", "kick-off after a goal"};
   std::printf("ball out (or goal) to the restart taken, by the side taking it: mean (longest, count) user / computer\n");
   double sum = 0;

@@ -114,6 +114,7 @@ void MatchStats::GoalScored(int team) {
   const int conceder = team == match::kTeamA ? match::kTeamB : match::kTeamA;
   GoalStory g;
   g.team = team;
+  g.minute = static_cast<int>(cm_->MatchTime / 60.0f);
   if (ball_) {
     // The goal it went into is the one at the ball's end of the pitch.
     const Vec3 at = ball_->GetNode()->Position();

@@ -25,6 +25,7 @@ struct GoalRecord {
 // How a goal came about, for the balance measures (not part of the match report).
 struct GoalStory {
   int team = 0;  // the scoring team
+  int minute = 0;
   // From the spot where the ball last left a footballer (a strike, or the last frame it
   // was held) to the middle of the goal line it crossed, on the ground.
   float distance = 0.0f;
