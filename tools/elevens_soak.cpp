@@ -7,12 +7,25 @@
 // Each match runs in a child process of its own: a crash kills only that match, and is
 // reported with its signal. A match the watchdog stops is a freeze, printed with what the
 // match was doing. The figures at the end are those the balance work is measured by.
+//
+// How the goals came, per scoring side (1 the bot's, 2 the computer's), in game seconds:
+// - distance: from the spot where the ball last left a footballer (its last strike, or
+//   the last frame it was held) to the middle of the goal line it crossed, on the ground;
+// - quick: the conceding side took the last kick-off (its strike that raised the first
+//   pass) less than 12 s before the goal;
+// - own strike: the last strike before the goal (pass, shot or throw-in) was the
+//   conceding side's, and no footballer held the ball between that strike and the goal.
+// The longest hold is one footballer's unbroken hold of the ball counted while the clock
+// runs. A restart's wait runs from the ball going out (or the goal, for the kick-off
+// after it) to the next strike; an exit replaced by a later one before any strike, or
+// cut short by half time, is not counted.
 #include <CLI/CLI.hpp>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +38,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "game/ball/FootBallScript.h"
 #include "game/bot/HeadlessMatch.h"
 #include "game/content/Teams.h"
 #include "game/model/Match.h"
@@ -43,7 +57,9 @@ Pairing PairingOf(unsigned long long seed) {
   return {a, b, static_cast<int>((seed / 7) % match::kFormationCount)};
 }
 
-// One line per match from the child to the parent: plain numbers, in a fixed order.
+// What the child tells the parent about its match, line by line: "M" and plain numbers in
+// a fixed order, "H" the longest holds, one "G" per goal, one "R" per restart taken, and
+// "S" what a frozen match was doing.
 struct Line {
   unsigned long long seed = 0;
   int teamA = 0, teamB = 0, formation = 0;
@@ -51,29 +67,81 @@ struct Line {
   int shotsA = 0, shotsB = 0, passesA = 0, passesB = 0;
   int throwInsA = 0, throwInsB = 0, cornersA = 0, cornersB = 0, goalKicksA = 0, goalKicksB = 0;
   double possessionA = 0, possessionB = 0, wallSeconds = 0;
+  double holdA = 0, holdB = 0;
+  std::vector<GoalStory> goals;
+  std::vector<RestartWait> waits;
   std::string stuckIn;
 };
 
 std::string Encode(const MatchReport& r, const Pairing& p) {
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%llu %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %.6f %.6f %.3f ", r.seed,
+  std::snprintf(buf, sizeof buf, "M %llu %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %.6f %.6f %.3f\n", r.seed,
                 p.teamA, p.teamB, p.formation, r.finished ? 1 : 0, r.goalsA, r.goalsB, r.counts[1].shots,
                 r.counts[2].shots, r.counts[1].passes, r.counts[2].passes, r.counts[1].throwIns, r.counts[2].throwIns,
                 r.counts[1].corners, r.counts[2].corners, r.counts[1].goalKicks, r.counts[2].goalKicks, r.possessionA,
                 r.possessionB, r.wallSeconds);
-  return std::string(buf) + r.stuckIn + "\n";
+  std::string out = buf;
+  std::snprintf(buf, sizeof buf, "H %.3f %.3f\n", static_cast<double>(r.longestHold[1]),
+                static_cast<double>(r.longestHold[2]));
+  out += buf;
+  for (const GoalStory& g : r.goalStories) {
+    std::snprintf(buf, sizeof buf, "G %d %d %.3f %.3f %d\n", g.team, g.minute, static_cast<double>(g.distance),
+                  static_cast<double>(g.sinceConcederKickOff), g.concederStrike);
+    out += buf;
+  }
+  for (const RestartWait& w : r.restartWaits) {
+    std::snprintf(buf, sizeof buf, "R %d %d %.3f\n", w.kind, w.team, static_cast<double>(w.seconds));
+    out += buf;
+  }
+  return out + "S " + r.stuckIn + "\n";
 }
 
 bool Decode(const std::string& s, Line& l) {
-  int used = 0;
-  const int got = std::sscanf(s.c_str(), "%llu %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %lf %lf %lf %n", &l.seed,
-                              &l.teamA, &l.teamB, &l.formation, &l.finished, &l.goalsA, &l.goalsB, &l.shotsA, &l.shotsB,
-                              &l.passesA, &l.passesB, &l.throwInsA, &l.throwInsB, &l.cornersA, &l.cornersB,
-                              &l.goalKicksA, &l.goalKicksB, &l.possessionA, &l.possessionB, &l.wallSeconds, &used);
-  if (got != 20) return false;
-  l.stuckIn = s.substr(static_cast<size_t>(used));
-  while (!l.stuckIn.empty() && (l.stuckIn.back() == '\n' || l.stuckIn.back() == ' ')) l.stuckIn.pop_back();
-  return true;
+  bool main = false, end = false;
+  size_t at = 0;
+  while (at < s.size()) {
+    size_t eol = s.find('\n', at);
+    if (eol == std::string::npos) eol = s.size();
+    const std::string line = s.substr(at, eol - at);
+    at = eol + 1;
+    if (line.size() < 2 || line[1] != ' ') return false;
+    const char* rest = line.c_str() + 2;
+    switch (line[0]) {
+      case 'M':
+        main = std::sscanf(rest, "%llu %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %lf %lf %lf", &l.seed,
+                           &l.teamA, &l.teamB, &l.formation, &l.finished, &l.goalsA, &l.goalsB, &l.shotsA,
+                           &l.shotsB, &l.passesA, &l.passesB, &l.throwInsA, &l.throwInsB, &l.cornersA, &l.cornersB,
+                           &l.goalKicksA, &l.goalKicksB, &l.possessionA, &l.possessionB, &l.wallSeconds) == 20;
+        break;
+      case 'H':
+        if (std::sscanf(rest, "%lf %lf", &l.holdA, &l.holdB) != 2) return false;
+        break;
+      case 'G': {
+        GoalStory g;
+        if (std::sscanf(rest, "%d %d %f %f %d", &g.team, &g.minute, &g.distance, &g.sinceConcederKickOff,
+                        &g.concederStrike) != 5)
+          return false;
+        l.goals.push_back(g);
+        break;
+      }
+      case 'R': {
+        RestartWait w;
+        if (std::sscanf(rest, "%d %d %f", &w.kind, &w.team, &w.seconds) != 3 || w.kind < 0 ||
+            w.kind >= RestartWait::kKinds)
+          return false;
+        l.waits.push_back(w);
+        break;
+      }
+      case 'S':
+        l.stuckIn = rest;
+        end = true;
+        break;
+      default:
+        return false;
+    }
+  }
+  while (!l.stuckIn.empty() && l.stuckIn.back() == ' ') l.stuckIn.pop_back();
+  return main && end;
 }
 
 struct Child {
@@ -113,6 +181,101 @@ struct Child {
 }
 
 double Percent(double part, double whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
+
+// How the goals came and how long play waited, per side (1 the user's, 2 the computer's).
+void PrintHowGoalsCame(const std::vector<Line>& lines) {
+  constexpr double kFar = 80.0, kQuick = 12.0, kLongHold = 10.0;
+  struct Side {
+    std::vector<double> distances;
+    int far = 0, quick = 0, own = 0, ownPass = 0, ownShot = 0, ownThrow = 0;
+    double longest = 0, holdSum = 0;
+    int longHolds = 0;
+    // The first goal (in seed order) of each pattern and the longest hold, to replay.
+    std::string farAt, quickAt, ownAt, longestAt;
+    std::array<double, RestartWait::kKinds> wait{}, waitMax{};
+    std::array<int, RestartWait::kKinds> waits{};
+  };
+  std::array<Side, 3> side{};
+  int matches = 0;
+  for (const Line& l : lines) {
+    if (!l.finished) continue;
+    ++matches;
+    for (const GoalStory& g : l.goals) {
+      if (g.team < 1 || g.team > 2) continue;
+      Side& s = side[static_cast<size_t>(g.team)];
+      const std::string at = "seed " + std::to_string(l.seed) + " minute " + std::to_string(g.minute);
+      s.distances.push_back(g.distance);
+      if (g.distance > kFar && !s.far++) s.farAt = at;
+      if (g.sinceConcederKickOff >= 0 && g.sinceConcederKickOff < kQuick && !s.quick++) s.quickAt = at;
+      if (g.concederStrike != 0 && !s.own++) s.ownAt = at;
+      if (g.concederStrike == FootBallScript::kStrikePass) ++s.ownPass;
+      if (g.concederStrike == FootBallScript::kStrikeShot) ++s.ownShot;
+      if (g.concederStrike == FootBallScript::kStrikeThrowIn) ++s.ownThrow;
+    }
+    for (int t = 1; t <= 2; ++t) {
+      Side& s = side[static_cast<size_t>(t)];
+      const double hold = t == 1 ? l.holdA : l.holdB;
+      if (hold > s.longest) s.longest = hold, s.longestAt = "seed " + std::to_string(l.seed);
+      s.holdSum += hold;
+      if (hold > kLongHold) ++s.longHolds;
+    }
+    for (const RestartWait& w : l.waits) {
+      if (w.team < 1 || w.team > 2) continue;
+      Side& s = side[static_cast<size_t>(w.team)];
+      const auto k = static_cast<size_t>(w.kind);
+      s.wait[k] += w.seconds;
+      s.waitMax[k] = std::max(s.waitMax[k], static_cast<double>(w.seconds));
+      ++s.waits[k];
+    }
+  }
+  if (matches == 0) return;
+  auto example = [&](const std::string Side::*at, const char* which = "first") {
+    for (int t = 1; t <= 2; ++t)
+      if (!(side[static_cast<size_t>(t)].*at).empty())
+        std::printf("    %s %s: %s\n", which, t == 1 ? "user" : "computer", (side[static_cast<size_t>(t)].*at).c_str());
+  };
+  const double allGoals = static_cast<double>(side[1].distances.size() + side[2].distances.size());
+  std::printf("how the goals came (user / computer):\n");
+  std::printf("  goals %zu / %zu\n", side[1].distances.size(), side[2].distances.size());
+  std::printf("  median distance from the goal it went into %.1f / %.1f units\n", Median(side[1].distances),
+              Median(side[2].distances));
+  std::printf("  from beyond %.0f units %.1f %% / %.1f %%\n", kFar,
+              Percent(side[1].far, static_cast<double>(side[1].distances.size())),
+              Percent(side[2].far, static_cast<double>(side[2].distances.size())));
+  example(&Side::farAt);
+  std::printf("  within %.0f s of the conceding side's kick-off %d / %d (%.1f %% of all goals)\n", kQuick,
+              side[1].quick, side[2].quick, Percent(side[1].quick + side[2].quick, allGoals));
+  example(&Side::quickAt);
+  std::printf("  after the conceding side's own strike %d / %d (%.1f %% of all goals; passes %d / %d, shots %d / %d, "
+              "throw-ins %d / %d)\n",
+              side[1].own, side[2].own, Percent(side[1].own + side[2].own, allGoals), side[1].ownPass,
+              side[2].ownPass, side[1].ownShot, side[2].ownShot, side[1].ownThrow, side[2].ownThrow);
+  example(&Side::ownAt);
+  std::printf("longest hold by one footballer, seconds of play: longest %.1f / %.1f, mean of the matches' longest "
+              "%.1f / %.1f, matches over %.0f s %d / %d\n",
+              side[1].longest, side[2].longest, side[1].holdSum / matches, side[2].holdSum / matches, kLongHold,
+              side[1].longHolds, side[2].longHolds);
+  example(&Side::longestAt, "longest");
+  static constexpr const char* kKind[RestartWait::kKinds] = {"throw-in", "corner", "goal kick", "kick-off after a goal"};
+  std::printf("ball out (or goal) to the restart taken, by the side taking it: mean (longest, count) user / computer\n");
+  double sum = 0;
+  int count = 0;
+  for (size_t k = 0; k < RestartWait::kKinds; ++k) {
+    std::printf("  %-22s %5.1f s (%5.1f, %5d) / %5.1f s (%5.1f, %5d)\n", kKind[k],
+                side[1].waits[k] ? side[1].wait[k] / side[1].waits[k] : 0.0, side[1].waitMax[k], side[1].waits[k],
+                side[2].waits[k] ? side[2].wait[k] / side[2].waits[k] : 0.0, side[2].waitMax[k], side[2].waits[k]);
+    sum += side[1].wait[k] + side[2].wait[k];
+    count += side[1].waits[k] + side[2].waits[k];
+  }
+  std::printf("  all restarts %.1f s (%d)\n", count ? sum / count : 0.0, count);
+}
 
 }  // namespace
 
@@ -308,6 +471,7 @@ int main(int argc, char** argv) {
       std::printf("  %d %4.0f  %5.1f  %5.1f  %5.1f  %5.2f\n", formation, v[0], Percent(v[1], v[0]),
                   Percent(v[2], v[0]), Percent(v[3], v[0]), v[4] / v[0]);
   }
+  PrintHowGoalsCame(lines);
   std::printf("wall time in matches %.0f s\n", wall);
   return crashes.empty() && freezes == 0 ? 0 : 1;
 }

@@ -280,6 +280,9 @@ MatchReport MatchRun::Collect() const {
     r.possessionA = stats->PossessionShare(1);
     r.possessionB = stats->PossessionShare(2);
     r.averageChasers = stats->AverageChasers();
+    r.goalStories = stats->goalStories;
+    r.restartWaits = stats->restartWaits;
+    r.longestHold = stats->longestHold;
   }
   r.countersAfter = Counters();
   r.frames = frames_;

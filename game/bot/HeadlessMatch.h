@@ -65,6 +65,10 @@ struct MatchReport {
   double gameSeconds = 0, wallSeconds = 0;
   bool finished = false;
   std::string stuckIn;  // what the match was doing when the watchdog fired
+  // Balance measures, kept out of the JSON report and the summary.
+  std::vector<GoalStory> goalStories;
+  std::vector<RestartWait> restartWaits;
+  std::array<float, 3> longestHold{};
 
   std::string ToJson() const;
   std::string Summary() const;
