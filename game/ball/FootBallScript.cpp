@@ -26,7 +26,6 @@ constexpr float kFallOutY = -5.0f;
 constexpr float kAutoReleaseAfter = 1.5f;  // seconds of holding before the footballer lets go
 constexpr float kPassPower = 1500.0f, kPassGrowth = 500.0f;
 constexpr float kShotPower = 2000.0f, kShotGrowth = 800.0f;
-constexpr float kLiftGrowth = 0.25f;
 constexpr float kPlacementDelay = 1.0f;
 constexpr float kResetDelay = levers::kBallBackOnTheSpot;
 constexpr float kNetDrag = 5.0f;
@@ -105,7 +104,7 @@ void FootBallScript::OnUpdate() {
 
   const float dt = Time::Delta();
   if (shotpowerstatus) shotpower += dt * incSpeed;
-  if (shootstatus) uppower += dt * kLiftGrowth;
+  if (shootstatus) uppower += dt * levers::kShotLiftGrowth;
 
   if (maxTimeStatus) {
     maxtimtpress += dt;

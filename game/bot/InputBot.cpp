@@ -13,13 +13,15 @@
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
 #include "game/model/MatchLayout.h"
+#include "game/players/PlayerScript.h"
 #include "game/services/ServiceScreens.h"
 
 namespace {
 constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
 // A person who wants to score carries the ball into the box and shoots from there, once
 // facing the corner he picked (or sooner with a defender on him).
-constexpr float kShootFrom = 120.0f;
+constexpr float kShootFrom = 55.0f;
+constexpr float kShootUnderPressureFrom = 70.0f;
 constexpr float kBoxDepth = 38.0f;
 constexpr float kAimInsidePost = 5.0f;
 constexpr float kShootFacing = 25.0f;
@@ -35,6 +37,16 @@ constexpr float kClosedDown = 9.0f;
 constexpr float kOpenMan = 10.0f;
 constexpr float kWorthPassing = 15.0f;
 constexpr float kTouchlineMargin = layout::kSideLineX - 12.0f;
+// An opponent between the carrier and the goal, this near and this far off the line to it.
+constexpr float kInTheWay = 14.0f;
+constexpr float kInTheWayAngle = 50.0f;
+// Near its own goal and facing it this closely, a person passes no more.
+constexpr float kOwnGoalDanger = 80.0f;
+constexpr float kOwnGoalCone = 70.0f;
+// A short tap's pass reaches a receiver this far away.
+constexpr float kSurePassRange = 34.0f;
+// A team-mate this far off the way the carrier faces can take a pass.
+constexpr float kPassCone = 75.0f;
 // After our kick-off pass: for this long the receiver passes on to a teammate ahead as soon
 // as an opponent comes this close, instead of running into the striker who closes him down.
 constexpr double kKickOffLookUpSeconds = 3.0;
@@ -120,15 +132,26 @@ Node* InputBot::OpponentNear(const Vec3& at, float radius) const {
   return nullptr;
 }
 
-Node* InputBot::MateAhead(Node* me, float range) const {
+Node* InputBot::InTheWay(const Vec3& at, const Vec3& goal, float radius) const {
+  const Vec3 run = Flat(goal - at);
   for (int id = 0; id < match::kPlayersPerTeam; ++id) {
+    Node* n = opponents_[static_cast<size_t>(id)];
+    if (!n) continue;
+    const Vec3 d = Flat(n->Position() - at);
+    if (glm::length(d) < radius && math::Angle(run, d) < kInTheWayAngle) return n;
+  }
+  return nullptr;
+}
+
+Node* InputBot::MateAhead(Node* me, float range) const {
+  for (int id = 0; id < match::kGoalkeeperId; ++id) {
     Node* n = mates_[static_cast<size_t>(id)];
     if (!n || n == me) continue;
     const Vec3 d = Flat(n->Position() - me->Position());
     const float dist = glm::length(d);
     if (dist < 8.0f || dist > range) continue;
     const float a = math::Angle(Flat(me->Forward()), d);
-    if (a > 5.0f && a < 60.0f) return n;
+    if (a > 5.0f && a < kPassCone) return n;
   }
   return nullptr;
 }
@@ -249,23 +272,40 @@ void InputBot::Think(Node* me) {
     const Node* keeper = opponents_[match::kGoalkeeperId];
     const float farPost = keeper && keeper->Position().x > 0.0f ? -1.0f : 1.0f;
     const Vec3 target = goal + Vec3(farPost * kAimInsidePost, 0.0f, 0.0f);
-    if (glm::length(Flat(toGoal)) < kShootFrom && shootV) {
-      Steer(target - mePos);
-      const float off = math::Angle(Flat(me->Forward()), Flat(target - mePos));
-      const bool tackled = OpponentNear(mePos, kAboutToBeTackled) != nullptr;
-      if (off < kShootFacing || (tackled && off < kShootFacingUnderPressure))
-        Tap(cm_->shootButton_obj, random_.Range(0.15f, 0.45f));
+    const float toGoalDist = glm::length(Flat(toGoal));
+    const bool tackled = OpponentNear(mePos, kAboutToBeTackled) != nullptr;
+    const float off = math::Angle(Flat(me->Forward()), Flat(target - mePos));
+    // About to lose it a little outside the box: a person shoots rather than lose it.
+    if (shootV && tackled && toGoalDist < kShootUnderPressureFrom && off < kShootFacingUnderPressure) {
+      Tap(cm_->shootButton_obj, random_.Range(0.15f, 0.45f));
       return;
     }
-    Node* pressure = OpponentNear(mePos + me->Forward() * 4.0f, 11.0f);
-    if (!pressure) pressure = OpponentNear(mePos, kClosedDown);
+    if (toGoalDist < kShootFrom && shootV) {
+      Steer(target - mePos);
+      if (off < kShootFacing) Tap(cm_->shootButton_obj, random_.Range(0.15f, 0.45f));
+      return;
+    }
+    // In the way: an opponent ahead, to run round. Closed down: one at the shoulder, which
+    // a person answers with a pass (running away from him sideways only led to the touchline).
+    Node* pressure = InTheWay(mePos, goal, kInTheWay);
     if (!pressure && now < ownKickOffUntil_) pressure = OpponentNear(mePos, kKickOffPressure);
+    const bool closed = pressure || OpponentNear(mePos, kClosedDown);
     Node* mate = MateAhead(me, 45.0f);
     // A team-mate ahead with nobody on him and nearer the goal is worth the pass, as a
     // person sees an open man up the pitch.
     const bool openAhead = mate && !OpponentNear(mate->Position(), kOpenMan) &&
                            glm::length(Flat(goal - mate->Position())) + kWorthPassing < glm::length(Flat(toGoal));
-    if (passV && mate && (pressure || openAhead || random_.Value() < 0.006f)) {
+    // Never a pass back across the own goal: one that ran past the keeper went in.
+    const Vec3 ownGoal = -goal;
+    const bool facingOwnGoal = glm::length(Flat(ownGoal - mePos)) < kOwnGoalDanger &&
+                               math::Angle(Flat(me->Forward()), Flat(ownGoal - mePos)) < kOwnGoalCone;
+    // Only with a team-mate where the pass will go, and never back to the keeper: with none
+    // the ball is struck straight ahead, and a hard pass back ran past the keeper; from a
+    // defender turned toward his own goal both were own goals.
+    const PlayerScript* mePlayer = me->GetComponent<PlayerScript>();
+    const PlayerScript* receiver = mePlayer ? mePlayer->ReceiverSearch(kSurePassRange) : nullptr;
+    const bool receiverThere = receiver && receiver->GetNode() != keeperA_;
+    if (passV && mate && receiverThere && !facingOwnGoal && (closed || openAhead || random_.Value() < 0.006f)) {
       Tap(cm_->passbutton_obj, random_.Range(0.15f, 0.45f));
       return;
     }

@@ -16,6 +16,9 @@ inline constexpr float kOwnPassLeftAlone = 2.0f;
 // but not within this many seconds of having it taken from him.
 inline constexpr float kTackleContact = 0.3f;
 inline constexpr float kRetakeAfterTackle = 1.0f;
+// Nobody takes a carried ball from behind: from more than this cosine behind the carrier's
+// facing (0.5: outside a cone of 120 degrees to the front and sides).
+inline constexpr float kBehindCarrier = 0.5f;
 // While the clock is stopped (kick-off placement, throw-ins, corners, goal kicks) every
 // computer footballer runs at this speed, whatever the level.
 inline constexpr float kRestartRun = 20.0f;
@@ -32,4 +35,9 @@ inline constexpr float kBallBackOnTheSpot = 2.0f;
 inline constexpr float kBackInPlayAfterReset = 2.0f;
 // A computer carrier in range runs at this far inside the post away from the keeper.
 inline constexpr float kShotInsidePost = 5.0f;
+// A computer carrier who has held the ball this long passes to the first team-mate ahead.
+inline constexpr float kCarrierPlaysOnAfter = 5.0f;
+// A shot rises by this much of its aim per second the shot button is held: at 0.25 most
+// shots held past half a second flew over the bar.
+inline constexpr float kShotLiftGrowth = 0.2f;
 }  // namespace levers

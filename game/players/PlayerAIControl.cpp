@@ -167,6 +167,10 @@ void PlayerScript::AIAttack() {
         CallLater("Pass", 1.2f * reactionScale);
       }
     }
+    // Held too long with the run going nowhere: the first team-mate ahead gets it.
+    if (!forcePass && !prep_pass && !prep_kick && !finalKick && Time::Now() - heldSince_ > levers::kCarrierPlaysOnAfter &&
+        returnCanpass())
+      forcePass = true;
     if (forcePass) {
       allowPass = false;
       forcePass = false;

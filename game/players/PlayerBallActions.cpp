@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/ball/DirectionSCript.h"
 #include "game/ball/FootBallScript.h"
@@ -53,6 +54,7 @@ void PlayerScript::SetBallCollider(bool on) {
 
 // ---- taking the ball ----
 void PlayerScript::GotBall() {
+  heldSince_ = Time::Now();
   finKick = true;
   forcePass = false;
   finalKick = false;

@@ -29,6 +29,10 @@ void PlayerChildScript::OnUpdate() {
     contact_ = 0.0f;
     return;
   }
+  if (FromBehind(*parent_player, *carrier->GetNode())) {
+    contact_ = 0.0f;
+    return;
+  }
   const float reach = zone_->radius + ball::kRadius;
   const Vec3 d = GetNode()->TransformPoint(zone_->center) - ballNode->Position();
   if (glm::dot(d, d) >= reach * reach) {
@@ -42,6 +46,13 @@ void PlayerChildScript::OnUpdate() {
   }
 }
 
+bool PlayerChildScript::FromBehind(const PlayerScript& tackler, const Node& carrier) {
+  // Only from in front or beside: a tackle from behind would be a foul, and a carrier who
+  // outran his marker lost the ball all the same to one who caught him up.
+  const Vec3 d = tackler.GetNode()->Position() - carrier.Position();
+  return glm::dot(carrier.Forward(), Vec3(d.x, 0.0f, d.z)) < -levers::kBehindCarrier * glm::length(Vec3(d.x, 0.0f, d.z));
+}
+
 bool PlayerChildScript::TryTake(Node* ballNode) {
   if (!ballNode || ballNode->tag != "ball") return false;
   if (!canTake || !parent_player) return false;
@@ -53,6 +64,7 @@ bool PlayerChildScript::TryTake(Node* ballNode) {
   // into it then would carry the coming restart off with it.
   if (b->placementPending) return false;
   if (b->whichteam == me.Team && ballNode->Parent()) return false;  // never from a teammate
+  if (ballNode->Parent() && FromBehind(me, *ballNode->Parent()->Root())) return false;
   if (me.playerstate == PlayerScript::GoalKickState && !me.Ithrowin) return false;
   Node* holder = me.BallHolder();
   if (!holder) {

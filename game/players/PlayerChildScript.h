@@ -20,6 +20,7 @@ class PlayerChildScript : public Component {
  private:
   // Takes the ball when the rules allow; true when it did.
   bool TryTake(Node* ballNode);
+  static bool FromBehind(const PlayerScript& tackler, const Node& carrier);
   PlayerScript* parent_player = nullptr;
   SphereCollider* zone_ = nullptr;
   FootBallScript* ball_ = nullptr;

@@ -172,6 +172,7 @@ class PlayerScript : public Component {
   float RefDistance(const Vec3& ref) const;
   bool OnSpot(const Vec3& spot) const;
   bool IsPresser() const;
+  double heldSince_ = 0.0;  // when this footballer last took the ball
   Vec3 ShotTarget() const;
   void HurryWhileStopped();
   bool hurrying_ = false;

@@ -205,9 +205,10 @@ TEST_F(ScreenshotTest, TheNearSideShowsItsStandNotAWall) {
   // in many colours, where a wall once filled the frame with grey.
   for (const char* when : {"throwin-near", "corner-near"}) {
     SCOPED_TRACE(when);
-    const Picture p = ShootSeeds(0, 1, when, {7, 1, 2, 3});
+    const Picture p = ShootSeeds(0, 1, when, {7, 1, 2, 3, 4, 5, 6, 8});
     ASSERT_FALSE(p.rgb.empty());
-    const double x0 = 0.02, y0 = 0.7, x1 = 0.6, y1 = 0.88;
+    // The lens that frames the play leaves only the bottom of the picture to the stand.
+    const double x0 = 0.02, y0 = 0.88, x1 = 0.6, y1 = 1.0;
     const double coloured = Share(p, x0, y0, x1, y1, Saturated);
     // Colours counted in 16 steps a channel.
     std::vector<int> count(1 << 12);
@@ -316,9 +317,10 @@ TEST_F(ScreenshotTest, TheCameraShowsThePlayNotTheStands) {
   };
   const Shot shots[] = {
       {"open play", 15.0, "", {7}},        {"later play", 40.0, "", {7}},
-      {"a restart for you", 0, "restart", {7}}, {"corner, near side", 0, "corner-near", {5, 2, 1}},
-      {"corner, far side", 0, "corner-far", {6, 2, 8}}, {"throw-in, near side", 0, "throwin-near", {1, 4, 6}},
-      {"throw-in, far side", 0, "throwin-far", {5, 7, 1}},
+      {"a restart for you", 0, "restart", {7}}, {"corner, near side", 0, "corner-near", {5, 2, 1, 3, 4, 6, 8}},
+      {"corner, far side", 0, "corner-far", {6, 2, 8, 1, 3, 4, 5}},
+      {"throw-in, near side", 0, "throwin-near", {1, 4, 6, 2, 3, 5, 7}},
+      {"throw-in, far side", 0, "throwin-far", {5, 7, 1, 2, 3, 4, 6}},
   };
   for (const Shot& s : shots) {
     SCOPED_TRACE(s.what);

@@ -60,6 +60,12 @@ struct Freeze : EngineTest {
     }
     return false;
   }
+  // Two seconds on from the kick-off pass, and then the ball in open play (not out and
+  // waiting for its placement), whatever the match did meanwhile.
+  void SettleInOpenPlay() {
+    Until([] { return false; }, 2.0);
+    Until([&] { return !ball->active && !ball->placementPending; }, 30.0);
+  }
   // The ball leaves the pitch over the +x side line, last touched by `lastTouch`.
   void SideLineExit(int lastTouch) {
     ball->GetNode()->SetParent(nullptr);
@@ -103,7 +109,7 @@ TEST_F(Freeze, ComputerKickOffIsPlayedWithNoReceiverInSight) {
 TEST_F(Freeze, ComputerKeeperClearsWithNoReceiverInSight) {
   Start(match::kTeamA);
   ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
-  Until([] { return false; }, 2.0);
+  SettleInOpenPlay();
   PlayerScript* keeper = hub->TeamBTrans[match::kGoalkeeperId]->GetComponent<PlayerScript>();
   Node* b = ball->GetNode();
   b->SetParent(nullptr);
@@ -133,7 +139,7 @@ TEST_F(Freeze, ComputerTakesTheThrowInAfterAnUntouchedOrDoubleExit) {
     Application::Shutdown();
     Start(match::kTeamA);
     ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
-    Until([] { return false; }, 2.0);
+    SettleInOpenPlay();
     Node* b = ball->GetNode();
     b->SetParent(nullptr);
     b->SetPosition({layout::kSideLineX - 0.5f, 0.85f, -30.0f});
@@ -197,7 +203,7 @@ TEST_F(Freeze, PressChargingAtAnExitIsDropped) {
 TEST_F(Freeze, KeeperWhoLostHisCatchTakesTheGoalKick) {
   Start(match::kTeamA);
   ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
-  Until([] { return false; }, 2.0);
+  SettleInOpenPlay();
   PlayerScript* keeper = hub->TeamBTrans[match::kGoalkeeperId]->GetComponent<PlayerScript>();
   const float own = hub->Team2Side != 0 ? -1.0f : 1.0f;
   Node* b = ball->GetNode();
@@ -228,7 +234,7 @@ TEST_F(Freeze, KeeperWhoLostHisCatchTakesTheGoalKick) {
 TEST_F(Freeze, UsersKeeperInControlWalksToHisGoalKick) {
   Start(match::kTeamB, false);
   ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
-  Until([] { return false; }, 2.0);
+  SettleInOpenPlay();
   PlayerScript* keeper = hub->TeamATrans[match::kGoalkeeperId]->GetComponent<PlayerScript>();
   cm->ChangeCurrPlayer(keeper);
   ASSERT_TRUE(keeper->inControl);
@@ -281,7 +287,7 @@ TEST_F(Freeze, UserThrowInIsThrownOnceAndItsButtonGoes) {
     cm->ThrowInHold();
     Until([] { return false; }, 0.4);
     cm->ThrowInRelease();
-    Until([] { return false; }, 2.0);
+    SettleInOpenPlay();
     EXPECT_EQ(throws.count, before + 1) << "thrown twice";
     if (!acrossHalfTime) continue;
     ASSERT_TRUE(cm->halftime);
@@ -311,7 +317,7 @@ TEST_P(TakerShortOfTheSpot, TakesTheRestart) {
   const ShortOfSpot& c = GetParam();
   Start(match::kTeamA, true);
   ASSERT_TRUE(Until([&] { return hub->firstPass; }, 20.0));
-  Until([] { return false; }, 2.0);  // the kick-off pass's push is spent
+  SettleInOpenPlay();  // the kick-off pass's push is spent
   Node* b = ball->GetNode();
   b->SetParent(nullptr);
   b->SetPosition(c.exit);

@@ -468,11 +468,13 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
   // The woodwork: a ball driven at a post rings it once (nobody near to touch it first).
   // In open play: a restart under way would put the ball on its spot again.
   ASSERT_TRUE(Until([&] { return !ball->active; }, 60.0)) << "play never went on";
-  for (int t = 0; t < 2; ++t)
-    for (int i = 0; i < 11; ++i) {
-      Node* f = Node::Find((t == 0 ? "TeamA_" : "TeamB_") + std::to_string(i));
-      if (f->Position().z > 60.0f) f->SetPosition({f->Position().x, 0.0f, 0.0f});
-    }
+  auto clearTheEnd = [] {
+    for (int t = 0; t < 2; ++t)
+      for (int i = 0; i < 11; ++i) {
+        Node* f = Node::Find((t == 0 ? "TeamA_" : "TeamB_") + std::to_string(i));
+        if (f->Position().z > 60.0f) f->SetPosition({f->Position().x, 0.0f, 0.0f});
+      }
+  };
   Node* b = ball->GetNode();
   b->SetParent(nullptr);
   ball->ReadyToPlay();
@@ -480,9 +482,22 @@ TEST_F(Match, StrikesTacklesAndTheWoodworkAreHeard) {
   // Counted from the second try: a strike its last holder had already begun lands on the first.
   size_t before = 0;
   for (int k = 0; k < 2; ++k) {
+    clearTheEnd();  // whoever went for the ball since
+    if (b->Parent()) {
+      // Taken since: freed, and a step for the body to be dynamic again.
+      b->SetParent(nullptr);
+      ball->ReadyToPlay();
+      Until([] { return false; }, 0.02);
+    }
     b->SetPosition({layout::kGoalHalfWidth + 0.25f, 2.0f, layout::kGoalLineZ - 6.0f});
     rb->SetVelocity({0.0f, 0.0f, 25.0f});
-    if (k == 0) Until([] { return false; }, 0.35);
+    if (k == 0) {
+      Until([] { return false; }, 0.35);
+      // In open play again for the counted try (a ball out waits for its placement), and
+      // past the quiet after a first ring.
+      ASSERT_TRUE(Until([&] { return !ball->active && !ball->placementPending; }, 30.0));
+      Until([] { return false; }, 0.5);
+    }
     before = plays("post").size();
   }
   Until([] { return false; }, 0.5);
@@ -616,7 +631,7 @@ TEST(UnsavedResult, TheReportShowsWhatWasStoredAndTheFailureIsSaid) {
   Prefs::Open(dir.File("config"));
   Log::SetEcho(false);
   MatchOptions o;
-  o.seed = 4;  // a decided match (seeds 1 and 2 are now draws)
+  o.seed = 6;  // a decided match (seeds 1 to 5 are draws now)
   o.watchdogSeconds = 1200.0;
   ::testing::internal::CaptureStderr();
   const MatchReport r = PlayHeadlessMatch(o);

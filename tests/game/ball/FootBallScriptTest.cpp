@@ -242,7 +242,7 @@ TEST_F(BallTest, ChargeGivesForceAndLiftByHoldingTime) {
   const Case cases[] = {
       {Kind::Pass, 0, 1500, 0, true},   {Kind::ThrowIn, 0, 1500, 0, true},
       {Kind::Shot, 0, 2000, 0, false},  {Kind::Pass, 18, 1500 + 500 * 1.8f, 0, true},
-      {Kind::ThrowIn, 6, 1800, 0, true}, {Kind::Shot, 18, 2000 + 800 * 1.8f, 0.45f, false},
+      {Kind::ThrowIn, 6, 1800, 0, true}, {Kind::Shot, 18, 2000 + 800 * 1.8f, levers::kShotLiftGrowth * 1.8f, false},
   };
   for (const Case& c : cases) {
     const std::string what = "kind " + std::to_string(static_cast<int>(c.kind)) + ", " +
@@ -306,7 +306,7 @@ TEST_F(BallTest, StrikeChangesVelocityByForceTimesStepOverMassAlongTheAim) {
     const Vec3 want = d * (ball->force * Time::kFixedStep / rb->mass) + Vec3(0, g, 0);
     ExpectNear(rb->Velocity(), want, 1e-3f * glm::length(want), what);
     if (c.kind == Kind::Shot) {
-      EXPECT_NEAR(ball->upforce, 0.125f, 1e-5f);
+      EXPECT_NEAR(ball->upforce, levers::kShotLiftGrowth * 0.5f, 1e-5f) << "half a second of lift";
     }
   }
 }

@@ -293,9 +293,8 @@ TEST_F(ControlRules, ComputerCarrierShootsBetweenOnePointThreeAndTwoSecondsAfter
 }
 
 // The computer shoots once within 60 of the goal at Normal, and within 60 x the level's
-// range scale at the others. Kept off until the computer's range is back at 60 (today it
-// shoots from within 75 x 1.05 at Normal).
-TEST_F(ControlRules, DISABLED_ComputerShootingRangeIsSixtyTimesTheLevelsScale) {
+// range scale at the others.
+TEST_F(ControlRules, ComputerShootingRangeIsSixtyTimesTheLevelsScale) {
   struct Case {
     int level;
     float beyond;  // how far beyond the range the carrier stands (negative: inside)
