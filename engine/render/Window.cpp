@@ -92,7 +92,7 @@ bool Window::Open(const WindowSettings& settings) {
   // SDL falls back to drivers that draw nowhere (offscreen, a bare console) when there is
   // no display; a game nobody can see must say so instead of running.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (driver != "x11" && driver != "wayland" && !std::getenv("SDL_VIDEODRIVER")) {
+  if (driver != "x11" && driver != "wayland" && driver != "emscripten" && !std::getenv("SDL_VIDEODRIVER")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     NoDisplay(("no window system (video driver '" + driver + "')").c_str());
     return false;
@@ -124,8 +124,8 @@ bool Window::Open(const WindowSettings& settings) {
   w.context = MakeContext(w.window);
   bool ok = w.context != nullptr;
   if (ok) {
-    const int version = epoxy_gl_version();
-    ok = epoxy_is_desktop_gl() ? version >= 33 : version >= 30;
+    const int version = gl_api::Version();
+    ok = gl_api::IsDesktop() ? version >= 33 : version >= 30;
     if (!ok) Log::Debug("Window: GL version " + std::to_string(version) + " is too old");
   } else {
     Log::Debug(std::string("Window: no GL context: ") + SDL_GetError());
