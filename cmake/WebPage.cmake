@@ -24,8 +24,11 @@ target_link_options(elevens PRIVATE
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','callMain']"
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/engine.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
+  # Options with a $ in them, which the build tool would take for its own.
+  "@${PROJECT_SOURCE_DIR}/web/link-options.rsp"
   ${web_pack})
 set_property(TARGET elevens APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/engine.js
+  ${PROJECT_SOURCE_DIR}/web/link-options.rsp
   ${PROJECT_SOURCE_DIR}/web/pre.js)
 foreach(f index.html page.js page.css)
   configure_file(${PROJECT_SOURCE_DIR}/web/${f} ${ELEVENS_WEB_OUTPUT}/${f} COPYONLY)
