@@ -6,8 +6,8 @@
 
 #include "app/Options.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Prefs.h"
-#include "engine/core/Storage.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/WebDownload.h"
 #include "game/bot/WindowedMatch.h"
@@ -41,6 +41,6 @@ int main(int argc, char** argv) {
   const int rc = RunMatchProgram(options.program, launched);
   // Picture downloads were cancelled with their widgets; let their threads see it.
   web::WaitIdleFor(3000);
-  storage::ProgramEnded(rc);
+  platform::ProgramEnded(rc);
   return rc;
 }

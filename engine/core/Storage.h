@@ -6,7 +6,4 @@
 namespace storage {
 // Called after a file has been replaced completely.
 void Committed();
-// Called as the program ends, with its exit status: the page reads what the run wrote
-// (a match report) while the browser keeps the runtime alive.
-void ProgramEnded(int status);
 }  // namespace storage

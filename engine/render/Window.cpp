@@ -11,6 +11,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/FixedStep.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -254,7 +255,9 @@ void Window::PumpEvents() {
 }
 
 void Window::Present() {
-  if (W().window) SDL_GL_SwapWindow(W().window);
+  if (!W().window) return;
+  SDL_GL_SwapWindow(W().window);
+  platform::FramePresented();
 }
 
 bool Window::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {

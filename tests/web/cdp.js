@@ -6,7 +6,8 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const WebSocket = require('ws');
+// Debian's node-ws, also when another node comes first on PATH.
+const WebSocket = (() => { try { return require('ws'); } catch (e) { return require('/usr/share/nodejs/ws'); } })();
 
 function getJson(port, route) {
   return new Promise((resolve, reject) => {
@@ -91,9 +92,26 @@ class Browser {
       await sleep(100);
     }
   }
+  // A PNG of the page; written to `file` when given.
   async screenshot(file) {
     const r = await this.send('Page.captureScreenshot', {format: 'png'});
-    fs.writeFileSync(file, Buffer.from(r.data, 'base64'));
+    const png = Buffer.from(r.data, 'base64');
+    if (file) fs.writeFileSync(file, png);
+    return png;
+  }
+  // Touch points: [{x, y, id}], CSS pixels; an empty list lifts every finger.
+  touch(type, points) {
+    return this.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+  }
+  async tap(x, y, holdMs = 80) {
+    await this.touch('touchStart', [{x, y, id: 1}]);
+    await sleep(holdMs);
+    await this.touch('touchEnd', []);
+  }
+  async phone({width = 844, height = 390, scale = 3} = {}) {
+    await this.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: scale, mobile: true,
+      screenOrientation: {type: 'landscapePrimary', angle: 90}});
+    await this.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
   }
   async close() {
     try { this.ws.close(); } catch (e) { /* gone */ }

@@ -2,5 +2,3 @@
 
 // The rename and the folder flush already made the file lasting.
 void storage::Committed() {}
-
-void storage::ProgramEnded(int) {}

@@ -9,9 +9,3 @@ void storage::Committed() {
     if (Module.elevensPersist) Module.elevensPersist();
   });
 }
-
-void storage::ProgramEnded(int status) {
-  EM_ASM({
-    if (Module.elevensEnded) Module.elevensEnded($0);
-  }, status);
-}
