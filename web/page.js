@@ -70,6 +70,15 @@
     onRuntimeInitialized: function() {
       show('loading', false);
       document.body.dataset.state = headless ? 'playing-headless' : 'running';
+      // A drawn match writes its report at full time and goes on to the result page.
+      if (!headless && Module.arguments.indexOf('--report') >= 0) {
+        var poll = setInterval(function() {
+          var report = Module.elevensReadFile(reportFile);
+          if (report === null) return;
+          document.getElementById('report').textContent = report;
+          clearInterval(poll);
+        }, 500);
+      }
     },
     // The program's last word, with its exit status (the browser may keep the runtime
     // alive after main, so exit callbacks are not relied on).

@@ -27,7 +27,12 @@ class Browser {
       '--ignore-gpu-blocklist', '--autoplay-policy=no-user-gesture-required', `--remote-debugging-port=${port}`,
       `--user-data-dir=${profile}`, `--window-size=${width},${height}`, '--no-first-run', '--disable-extensions',
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding', 'about:blank'];
-    const proc = spawn(process.env.CHROMIUM || 'chromium', args, {stdio: ['ignore', 'ignore', 'pipe']});
+    // A process group of its own, so closing (or this program ending) ends every helper
+    // process Chromium started, its GPU process too.
+    const proc = spawn(process.env.CHROMIUM || 'chromium', args, {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
+    const endGroup = () => { try { process.kill(-proc.pid, 'SIGKILL'); } catch (e) { /* gone */ } };
+    process.on('exit', endGroup);
+    for (const sig of ['SIGINT', 'SIGTERM']) process.once(sig, () => { endGroup(); process.exit(1); });
     let stderr = '';
     proc.stderr.on('data', (d) => { stderr += d; });
     let target = null;
@@ -39,7 +44,7 @@ class Browser {
       } catch (e) { /* not up yet */ }
     }
     if (!target) {
-      proc.kill();
+      endGroup();
       throw new Error('chromium did not start: ' + stderr.slice(-2000));
     }
     const b = new Browser(proc, profile);
@@ -115,8 +120,9 @@ class Browser {
   }
   async close() {
     try { this.ws.close(); } catch (e) { /* gone */ }
-    this.proc.kill('SIGTERM');
+    try { process.kill(-this.proc.pid, 'SIGTERM'); } catch (e) { /* gone */ }
     await sleep(300);
+    try { process.kill(-this.proc.pid, 'SIGKILL'); } catch (e) { /* gone */ }
     fs.rmSync(this.profile, {recursive: true, force: true});
   }
 }

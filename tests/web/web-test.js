@@ -19,7 +19,7 @@ const screens = process.env.ELEVENS_WEB_SCREENS || '';
 const port = 8600 + (process.pid % 300);
 const base = `http://127.0.0.1:${port}/index.html`;
 const prefsFile = '/persist/config/elevens/prefs.txt';
-const S = 3;  // device scale: screenshot pixels per CSS pixel
+const S = 3;  // device scale: screenshot pixels per CSS pixel (but for the drawn bot match)
 
 // Where things are on the 844x390 screen (CSS pixels), read off the game's own pictures.
 const at = {
@@ -100,6 +100,8 @@ test('the first run, the menu and the card by touch', async () => {
     if (Date.now() > end) throw new Error('no card after PLAY MATCH');
     await sleep(300);
   }
+  await picture('web-card.png');
+  await sleep(3500);  // CLOSE comes after three seconds
   await tapUntil(at.cardClose, async () => !greenish(await pixel(at.cardHeader)) && greenish(await pixel(at.startFill)),
     15000, 'the team choice');
 });
@@ -144,6 +146,9 @@ test('a match by touch: joystick, shoot and pass, two fingers at once', async ()
 });
 
 test('a bot match from the page reaches full time and the result page', {timeout: 900000}, async () => {
+  // At device scale 1: software WebGL draws a phone's 2532x1170 pixels too slowly for a
+  // whole match at real speed on a small machine.
+  await browser.phone({scale: 1});
   const started = Date.now();
   await open(`${base}?seed=5&bot=1&quality=0`);
   await browser.waitFor("document.getElementById('report').textContent.length > 0", 840000, 'the report at full time');
@@ -153,6 +158,8 @@ test('a bot match from the page reaches full time and the result page', {timeout
   assert.ok(report.result, 'the report has a result');
   await sleep(3000);
   await browser.eval("document.getElementById('report').hidden = true");
+  await browser.phone();
+  await sleep(1500);
   await picture('web-result.png');
 });
 
