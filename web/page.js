@@ -87,6 +87,8 @@
       if (report !== null) document.getElementById('report').textContent = report;
       document.body.dataset.exit = String(code);
       document.body.dataset.state = 'ended';
+      // The menu's quit button ends the program; a page cannot close its tab.
+      if (!headless) fail(code === 0 ? 'Elevens has closed. Reload the page to play again.' : 'Elevens stopped (' + code + '). Reload the page to play again.');
     },
     onAbort: function(what) { fail('Elevens stopped: ' + what); },
     preRun: [function() {

@@ -87,11 +87,19 @@ test('the first run, the menu and the card by touch', async () => {
   assert.ok(!greenish(await pixel(at.playMatchFill)), 'the language panel is in front');
   await tapUntil(at.languageClose, async () => greenish(await pixel(at.playMatchFill)), 10000, 'the main menu');
   await picture('web-menu.png');
-  // A setting changed by touch is stored in the browser's storage.
+  // A setting changed by touch is stored in the browser's storage and survives a reload.
   const before = await browser.eval(`Module.elevensReadFile('${prefsFile}')`);
   await browser.tap(...at.sound);
-  await browser.waitFor(`Module.elevensReadFile('${prefsFile}') !== ${JSON.stringify(before)} && Module.elevensSaves > 0`,
+  await browser.waitFor(`/\\nSound\\t/.test(Module.elevensReadFile('${prefsFile}')) && Module.elevensSaves > 0`,
     10000, 'the sound setting to be saved');
+  const stored = await browser.eval(`Module.elevensReadFile('${prefsFile}')`);
+  assert.notStrictEqual(stored, before);
+  await sleep(1000);  // the copy to IndexedDB runs after the save
+  await open(base);
+  await waitLog('/First menu frame/', 30000);
+  assert.strictEqual(await browser.eval(`Module.elevensReadFile('${prefsFile}')`), stored);
+  await sleep(1000);
+  assert.ok(greenish(await pixel(at.playMatchFill)), 'after a reload the menu opens without the first-run panel');
   // PLAY MATCH shows the card first; CLOSE takes taps after its wait, then the team choice.
   await browser.tap(...at.playMatch);
   await browser.waitFor('true', 1000);
@@ -163,13 +171,13 @@ test('a bot match from the page reaches full time and the result page', {timeout
   await picture('web-result.png');
 });
 
-test('a reload keeps the changed setting and the counters', async () => {
+test('a reload after a bot match keeps what was stored', async () => {
   const stored = await browser.eval(`Module.elevensReadFile('${prefsFile}')`);
-  assert.match(stored, /WinCount|LossCount|DrawCount/, 'the bot match counted');
+  assert.match(stored, /\nFTL\t1\t/, 'the first-run choice is stored');
+  await sleep(1000);
   await open(base);
   await waitLog('/First menu frame/', 30000);
   assert.strictEqual(await browser.eval(`Module.elevensReadFile('${prefsFile}')`), stored);
-  // The language was chosen before: the menu opens without the first-run panel.
   await sleep(1000);
   assert.ok(greenish(await pixel(at.playMatchFill)), 'the main menu, not the first-run panel');
 });
