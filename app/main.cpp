@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "engine/app/LeakSuppressions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Prefs.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/WebDownload.h"
@@ -49,5 +50,6 @@ int main(int argc, char** argv) {
   const int rc = RunMatchProgram(options.program, launched);
   // Picture downloads were cancelled with their widgets; let their threads see it.
   web::WaitIdleFor(3000);
+  platform::ProgramEnded(rc);
   return rc;
 }

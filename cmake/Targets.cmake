@@ -61,6 +61,12 @@ function(elevens_library name)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()
+  # Sources in a desktop/ or web/ folder are one platform's side of an engine interface.
+  if(EMSCRIPTEN)
+    list(FILTER srcs EXCLUDE REGEX "/desktop/[^/]*$")
+  else()
+    list(FILTER srcs EXCLUDE REGEX "/web/[^/]*$")
+  endif()
   if(NOT srcs)  # a service not written yet: an empty placeholder keeps the graph whole
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE elevens_options ${L_DEPS})

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/Storage.h"
+
 namespace atomic_file {
 namespace {
 std::string FolderOf(const std::string& path) {
@@ -91,6 +93,9 @@ bool Write(const std::string& path, std::string_view data, std::string* error, i
     ::umask(mask);
     mode = 0644 & ~mask;
   }
+  // The writer must be able to read its own file back (some runtimes, emscripten's among
+  // them, start with a umask of 0777).
+  mode |= 0600;
   if (::fchmod(fd, mode) != 0) {
     const int err = errno;
     ::close(fd);
@@ -128,6 +133,7 @@ bool Write(const std::string& path, std::string_view data, std::string* error, i
   const int err = errno;
   ::close(dfd);
   if (!synced && err != EINVAL && err != EROFS) return Fail(error, "cannot flush the folder " + folder, err);
+  storage::Committed();
   return true;
 }
 namespace {

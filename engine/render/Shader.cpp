@@ -33,7 +33,7 @@ void Shader::Release() {
 }
 
 std::string Shader::Prelude() {
-  if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+  if (gl_api::IsDesktop()) return "#version 330 core\n";
   return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
 }
 

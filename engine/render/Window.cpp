@@ -11,6 +11,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/FixedStep.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/StderrCapture.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
@@ -97,7 +98,7 @@ bool Window::Open(const WindowSettings& settings) {
   // SDL falls back to drivers that draw nowhere (offscreen, a bare console) when there is
   // no display; a game nobody can see must say so instead of running.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (driver != "x11" && driver != "wayland" && !std::getenv("SDL_VIDEODRIVER")) {
+  if (driver != "x11" && driver != "wayland" && driver != "emscripten" && !std::getenv("SDL_VIDEODRIVER")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     NoDisplay(("no window system (video driver '" + driver + "')").c_str());
     return false;
@@ -129,8 +130,8 @@ bool Window::Open(const WindowSettings& settings) {
   w.context = MakeContext(w.window);
   bool ok = w.context != nullptr;
   if (ok) {
-    const int version = epoxy_gl_version();
-    ok = epoxy_is_desktop_gl() ? version >= 33 : version >= 30;
+    const int version = gl_api::Version();
+    ok = gl_api::IsDesktop() ? version >= 33 : version >= 30;
     if (!ok) Log::Debug("Window: GL version " + std::to_string(version) + " is too old");
   } else {
     Log::Debug(std::string("Window: no GL context: ") + SDL_GetError());
@@ -259,7 +260,9 @@ void Window::PumpEvents() {
 }
 
 void Window::Present() {
-  if (W().window) SDL_GL_SwapWindow(W().window);
+  if (!W().window) return;
+  SDL_GL_SwapWindow(W().window);
+  platform::FramePresented();
 }
 
 bool Window::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {

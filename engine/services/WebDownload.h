@@ -1,5 +1,6 @@
 #pragma once
-// Downloads one web address on a thread of its own. Only http and https are fetched, also
+// Downloads one web address in the background (a thread on the desktop, the browser's own
+// fetch in the page). Only http and https are fetched, also
 // after redirects; the connection and the whole transfer have time-outs, and a body larger
 // than the cap is refused. The owner polls Done() on its own thread; dropping the last
 // handle (or Cancel) stops the transfer, and the thread never touches anything but the

@@ -1,7 +1,5 @@
 #include "engine/text/FontFiles.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,42 +9,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/text/FontList.h"
 
 namespace fs = std::filesystem;
 
 namespace font_files {
-namespace {
-// Every font file fontconfig knows, by file name; read once.
-const std::map<std::string, std::string>& FontconfigFiles() {
-  static const std::map<std::string, std::string> files = [] {
-    std::map<std::string, std::string> out;
-    // A configuration of our own, destroyed after the one listing: the library's default
-    // one would stay allocated until exit.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* set = config && pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
-    if (set) {
-      for (int i = 0; i < set->nfont; ++i) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file) {
-          const std::string path(reinterpret_cast<const char*>(file));
-          out.emplace(fs::path(path).filename().string(), path);
-        }
-      }
-      FcFontSetDestroy(set);
-    } else {
-      Log::Debug("Fonts: fontconfig gave no list; searching the font folders");
-    }
-    if (objects) FcObjectSetDestroy(objects);
-    if (pattern) FcPatternDestroy(pattern);
-    if (config) FcConfigDestroy(config);
-    return out;
-  }();
-  return files;
-}
-}  // namespace
-
 std::vector<std::string> StandardFolders() {
   std::vector<std::string> folders;
   const std::string home = Prefs::HomeFolder();
@@ -88,7 +55,7 @@ std::string Path(const Wanted& wanted) {
   const std::lock_guard<std::mutex> lock(mutex);
   if (auto it = found.find(wanted.file); it != found.end()) return it->second;
   std::string path;
-  if (auto it = FontconfigFiles().find(wanted.file); it != FontconfigFiles().end() && fs::exists(it->second))
+  if (auto it = ListedFiles().find(wanted.file); it != ListedFiles().end() && fs::exists(it->second))
     path = it->second;
   if (path.empty()) path = Search(wanted.file, StandardFolders());
   if (path.empty() && fs::is_regular_file(wanted.usual)) path = wanted.usual;

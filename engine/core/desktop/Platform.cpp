@@ -1,0 +1,4 @@
+#include "engine/core/Platform.h"
+
+void platform::FramePresented() {}
+void platform::ProgramEnded(int) {}
