@@ -3,6 +3,17 @@
 // value each has at Normal. The difficulty levels scale the computer's side around these
 // (Difficulty.cpp); the input bot's own habits are in game/bot/InputBot.cpp.
 namespace levers {
+// How far a footballer's pickup trigger reaches; the keeper's a little less, or he held
+// nearly every shot.
+inline constexpr float kPickupRadius = 2.2f;
+inline constexpr float kKeeperPickupRadius = 2.0f;
+// The side the person steers turns a little quicker than the default of 2, so a shot goes
+// closer to where it was aimed; much quicker and nearly every lined-up shot went in.
+inline constexpr float kTeamATurnSpeed = 2.5f;
+// The kick-off receiver's spot is layout::kReceiveFirstTouch (MatchLayout.h); the levels'
+// scales of the computer's speed, delays and shooting range are in Difficulty.cpp (Normal
+// is 1, 1, 1).
+
 // The computer's footballers go for the ball within this distance, and give up once their
 // formation marker is this far from it.
 inline constexpr float kChaseStart = 25.0f;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "game/model/PlayLevers.h"
 
 class Node;
 class Scene;
@@ -22,13 +23,9 @@ struct FootballerNodes {
   Node* aim = nullptr;     // "DefaultLookTarget", straight ahead
 };
 
-// How far a footballer's pickup trigger reaches; the keeper's a little less, or he
-// held nearly every shot.
-inline constexpr float kPickupRadius = 2.2f;
-inline constexpr float kKeeperPickupRadius = 2.0f;
-// The side the person steers turns a little quicker than the default of 2, so a shot goes
-// closer to where it was aimed; much quicker and nearly every lined-up shot went in.
-inline constexpr float kTeamATurnSpeed = 2.5f;
+inline constexpr float kPickupRadius = levers::kPickupRadius;
+inline constexpr float kKeeperPickupRadius = levers::kKeeperPickupRadius;
+inline constexpr float kTeamATurnSpeed = levers::kTeamATurnSpeed;
 
 // The objects alone, named and placed as in the match, with no components.
 FootballerNodes BuildFootballerNodes(Scene& s, const std::string& name, const Vec3& at, int side);
