@@ -95,13 +95,19 @@ bool InputBot::TapNamed(const std::string& name, float holdSeconds) {
   return true;
 }
 
+void InputBot::ReleaseStick() {
+  bot_actions::ClearStick(stick_);
+  lastSteer_ = Vec3(0.0f);
+}
+
 void InputBot::Steer(const Vec3& worldDir) {
   if (!stick_) return;
   const Vec3 d = Flat(worldDir);
   if (glm::length(d) < 1e-3f) {
-    bot_actions::ClearStick(stick_);
+    ReleaseStick();
     return;
   }
+  lastSteer_ = d;
   // Up on the stick runs along the camera's heading.
   const float camYaw = camera_ ? camera_->EulerAngles().y : 0.0f;
   const float rel = (math::YawOf(d) - camYaw) * math::kDegToRad;
@@ -169,7 +175,7 @@ void InputBot::OnUpdate() {
   if (ServiceScreens* screens = ServiceScreens::Instance(); panels && screens && screens->CloseAllowed()) screens->CloseCard();
 
   if (Visible(cm_->HalftimeObj)) {
-    bot_actions::ClearStick(stick_);
+    ReleaseStick();
     if (!panels) return;
     // A second to read the panel, as a person would, before pressing continue.
     if (panelSince_ < 0.0) panelSince_ = now;
@@ -200,7 +206,7 @@ void InputBot::OnUpdate() {
 
   Node* me = Current();
   if (!me) {
-    bot_actions::ClearStick(stick_);
+    ReleaseStick();
     if (chaseHeld_) {
       if (Button* b = ButtonOn(cm_->chaseButton_Obj)) bot_actions::Release(b);
       chaseHeld_ = false;
@@ -240,7 +246,7 @@ void InputBot::Think(Node* me) {
     }
     if (mate) Steer(mate->Position() - mePos);
     if (now - restartSince_ > 0.6) {
-      bot_actions::ClearStick(stick_);
+      ReleaseStick();
       Tap(cm_->throwInButton_Obj, 0.4f);
       restartSince_ = -1.0;
     }
@@ -248,13 +254,13 @@ void InputBot::Think(Node* me) {
   }
   // A corner: only the shot is offered.
   if (shootV && !passV && !sprintV) {
-    bot_actions::ClearStick(stick_);
+    ReleaseStick();
     Tap(cm_->shootButton_obj, random_.Range(0.3f, 0.7f));
     return;
   }
   // A kick-off or goal-kick pass: only the pass is offered.
   if (passV && !shootV) {
-    bot_actions::ClearStick(stick_);
+    ReleaseStick();
     // Held as the prompt asks: a longer hold reaches a receiver farther out.
     if (haveBall) Tap(cm_->passbutton_obj, random_.Range(0.8f, 1.2f));
     return;
@@ -297,8 +303,11 @@ void InputBot::Think(Node* me) {
                            glm::length(Flat(goal - mate->Position())) + kWorthPassing < glm::length(Flat(toGoal));
     // Never a pass back across the own goal: one that ran past the keeper went in.
     const Vec3 ownGoal = -goal;
-    const bool facingOwnGoal = glm::length(Flat(ownGoal - mePos)) < kOwnGoalDanger &&
-                               math::Angle(Flat(me->Forward()), Flat(ownGoal - mePos)) < kOwnGoalCone;
+    // Facing it, or turning toward it with the stick as last set: he turns on through the press.
+    const bool nearOwnGoal = glm::length(Flat(ownGoal - mePos)) < kOwnGoalDanger;
+    const bool facingOwnGoal =
+        nearOwnGoal && (math::Angle(Flat(me->Forward()), Flat(ownGoal - mePos)) < kOwnGoalCone ||
+                        (glm::length(lastSteer_) > 0.0f && math::Angle(lastSteer_, Flat(ownGoal - mePos)) < kOwnGoalCone));
     // Only with a team-mate where the pass will go, and never back to the keeper: with none
     // the ball is struck straight ahead, and a hard pass back ran past the keeper; from a
     // defender turned toward his own goal both were own goals.

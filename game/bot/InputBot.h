@@ -41,6 +41,7 @@ class InputBot : public Component {
   bool Tap(Node* buttonNode, float holdSeconds);
   bool TapNamed(const std::string& name, float holdSeconds);
   void Steer(const Vec3& worldDir);
+  void ReleaseStick();
   Node* Current() const;
   Vec3 AttackGoal() const;
   Node* OpponentNear(const Vec3& at, float radius) const;
@@ -64,6 +65,7 @@ class InputBot : public Component {
   bool kickOffTaken_ = false;
   double ownKickOffUntil_ = 0.0;
   bool sprintHeld_ = false;
+  Vec3 lastSteer_{0.0f};  // the way the stick was last pushed, on the pitch
   bool chaseHeld_ = false;
   int presses_ = 0;
   RandomStream random_;

@@ -626,13 +626,20 @@ INSTANTIATE_TEST_SUITE_P(SeedsAndFormations, WholeMatches,
 // counters are the stored ones, not the ones the game held in memory.
 TEST(UnsavedResult, TheReportShowsWhatWasStoredAndTheFailureIsSaid) {
   TempDir dir;
+  Log::SetEcho(false);
+  MatchOptions o;
+  o.watchdogSeconds = 1200.0;
+  // A decided match, found first with a folder that works (which seeds are draws moves
+  // with the balance of play).
+  Prefs::Close();
+  Prefs::Open(dir.File("good"));
+  for (o.seed = 6; o.seed < 30; ++o.seed) {
+    const MatchReport trial = PlayHeadlessMatch(o);
+    if (trial.finished && trial.goalsA != trial.goalsB) break;
+  }
   std::ofstream(dir.File("config")) << "a file where the folder should be";
   Prefs::Close();
   Prefs::Open(dir.File("config"));
-  Log::SetEcho(false);
-  MatchOptions o;
-  o.seed = 6;  // a decided match (seeds 1 to 5 are draws now)
-  o.watchdogSeconds = 1200.0;
   ::testing::internal::CaptureStderr();
   const MatchReport r = PlayHeadlessMatch(o);
   const std::string err = ::testing::internal::GetCapturedStderr();
