@@ -59,6 +59,7 @@ void GameBasicInfo::UpdateOnFirstPassByPlayer() {
     return;
   }
   firstPass = true;
+  firstPassAt_ = Time::Now();
   updateOnFirstPass.Raise();
 }
 
@@ -289,6 +290,8 @@ void GameBasicInfo::ChoosePressers() {
   pressers_ = {};
   const FootBallScript* ball = footBallScript;
   if (!ball || !firstPass || ball->active || ball->placementPending) return;
+  // The kick-off's receiver gets a moment to look up before anyone runs at him from afar.
+  if (Time::Now() - firstPassAt_ < levers::kKickOffGrace) return;
   const Vec3 at = ball->GetNode()->Position();
   for (const int team : {match::kTeamA, match::kTeamB}) {
     if (ball->hasOwner && ball->whichteam == team) continue;  // it has the ball

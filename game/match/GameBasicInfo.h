@@ -118,6 +118,7 @@ class GameBasicInfo : public Component, public Singleton<GameBasicInfo> {
   int lastStrikeTeam_ = 0;
   int lastStrikeKind_ = 0;
   double lastStrikeAt_ = -1e9;
+  double firstPassAt_ = -1e9;
   long long pressersFrame_ = -1;
   std::array<PlayerScript*, 2> pressers_{};
 };

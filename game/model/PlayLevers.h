@@ -23,6 +23,9 @@ inline constexpr float kShootRange = 60.0f;
 // Seconds after a team's own pass or throw during which its nearest footballer leaves the
 // ball to the receiver instead of pressing for it.
 inline constexpr float kOwnPassLeftAlone = 2.0f;
+// For this long after a kick-off pass nobody closes down from afar (the chase within
+// kChaseStart still runs).
+inline constexpr float kKickOffGrace = 3.0f;
 // A computer footballer who stays this long against an opponent's carried ball takes it,
 // but not within this many seconds of having it taken from him.
 inline constexpr float kTackleContact = 0.3f;
