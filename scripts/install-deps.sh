@@ -2,6 +2,8 @@
 # Installs the Debian/Ubuntu packages Elevens needs (Debian 12 or Ubuntu 24.04 and later).
 #   scripts/install-deps.sh play   what building and playing need
 #   scripts/install-deps.sh test   that, plus the test and developer tools
+#   scripts/install-deps.sh web    what building and playing need, plus the browser build's
+#   scripts/install-deps.sh webtest  the browser test's Chromium and node
 # Uses apt-get directly as root, sudo otherwise; prints the list when neither works.
 set -euo pipefail
 set_name=${1:-test}
@@ -26,10 +28,17 @@ TEST=(
   fonts-lohit-deva fonts-lohit-beng-bengali fonts-noto-core ccache
 )
 
+# The browser build (scripts/web.sh): Debian's emscripten, its JavaScript optimizer's
+# parser, and the tools that fetch and serve the sources; its test drives Chromium from node.
+WEB=(emscripten node-acorn dpkg-dev python3)
+WEBTEST=(chromium node-ws nodejs)
+
 case "$set_name" in
   play) PACKAGES=("${PLAY[@]}") ;;
   test) PACKAGES=("${PLAY[@]}" "${TEST[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  web) PACKAGES=("${PLAY[@]}" "${WEB[@]}") ;;
+  webtest) PACKAGES=("${WEBTEST[@]}") ;;
+  *) echo "usage: $0 play|test|web|webtest" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -8,16 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-missing=()
-for p in chromium node-ws nodejs; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then SUDO=(); elif command -v sudo >/dev/null; then SUDO=(sudo); else
-    echo "Please install: apt-get install ${missing[*]}" >&2; exit 1; fi
-  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-fi
+scripts/install-deps.sh webtest
 scripts/web.sh --build
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 node --test tests/web/web-test.js

@@ -20,17 +20,7 @@ export ELEVENS_JOBS=$jobs
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 
-scripts/install-deps.sh play
-missing=()
-for p in emscripten node-acorn dpkg-dev python3; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then SUDO=(); elif command -v sudo >/dev/null; then SUDO=(sudo); else
-    echo "Please install: apt-get install ${missing[*]}" >&2; exit 1; fi
-  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-fi
+scripts/install-deps.sh web
 
 scripts/web-deps.sh
 

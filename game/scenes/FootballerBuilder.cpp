@@ -16,6 +16,7 @@
 #include "game/model/Difficulty.h"
 #include "game/model/Match.h"
 #include "game/model/MatchLayout.h"
+#include "game/model/PlayLevers.h"
 #include "game/players/PlayerChildScript.h"
 #include "game/players/PlayerLookAt.h"
 #include "game/players/PlayerScript.h"
@@ -61,7 +62,7 @@ void AddPickup(const FootballerNodes& f, bool keeper) {
   zone->isTrigger = true;
   // The keeper's reach is a little short of an outfield footballer's: a longer one saved
   // nearly every shot and a match had hardly more than one goal.
-  zone->radius = keeper ? kKeeperPickupRadius : kPickupRadius;
+  zone->radius = keeper ? levers::kKeeperPickupRadius : levers::kPickupRadius;
   zone->center = {0.0f, 1.0f, 1.8f};
   f.pickup->AddComponent<PlayerChildScript>();
 }
@@ -99,7 +100,7 @@ PlayerScript* AddScripts(const FootballerNodes& f, int team, int id) {
   p->playeID = id;
   p->FinalMoveSpeed = 10.0f;
   p->FinalRunSpeed = 16.0f;
-  if (team == match::kTeamA && id != match::kGoalkeeperId) p->TurnSpeed = kTeamATurnSpeed;
+  if (team == match::kTeamA && id != match::kGoalkeeperId) p->TurnSpeed = levers::kTeamATurnSpeed;
   p->myHand = f.hand;
   return p;
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "game/model/PlayLevers.h"
 
 class Node;
 class Scene;
@@ -23,9 +22,6 @@ struct FootballerNodes {
   Node* aim = nullptr;     // "DefaultLookTarget", straight ahead
 };
 
-inline constexpr float kPickupRadius = levers::kPickupRadius;
-inline constexpr float kKeeperPickupRadius = levers::kKeeperPickupRadius;
-inline constexpr float kTeamATurnSpeed = levers::kTeamATurnSpeed;
 
 // The objects alone, named and placed as in the match, with no components.
 FootballerNodes BuildFootballerNodes(Scene& s, const std::string& name, const Vec3& at, int side);

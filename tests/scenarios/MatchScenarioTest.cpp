@@ -584,9 +584,9 @@ TEST_F(Match, TheKickOffReceiverStandsClearOfTheOpponentsAndKeepersReachLess) {
     for (int i = 0; i < 11; ++i) {
       Node* n = Node::Find(team + std::to_string(i));
       const auto* zone = n->FindChild("Pickup")->GetComponent<SphereCollider>();
-      EXPECT_EQ(zone->radius, i == match::kGoalkeeperId ? scenes::kKeeperPickupRadius : scenes::kPickupRadius) << n->name;
+      EXPECT_EQ(zone->radius, i == match::kGoalkeeperId ? levers::kKeeperPickupRadius : levers::kPickupRadius) << n->name;
     }
-  EXPECT_LT(scenes::kKeeperPickupRadius, scenes::kPickupRadius);
+  EXPECT_LT(levers::kKeeperPickupRadius, levers::kPickupRadius);
 }
 
 // ---- whole matches ----
