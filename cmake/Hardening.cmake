@@ -5,7 +5,9 @@
 option(ELEVENS_HARDENING "Build with Debian's hardening flags" ON)
 
 function(elevens_hardening target)
-  if(NOT ELEVENS_HARDENING)
+  # WebAssembly has no stack canary and no ELF relocation table: the browser's sandbox
+  # stands in for both.
+  if(NOT ELEVENS_HARDENING OR EMSCRIPTEN)
     return()
   endif()
   target_compile_options(${target} INTERFACE -fstack-protector-strong -Wformat -Werror=format-security)

@@ -28,6 +28,13 @@ endfunction()
 web_library(glm::glm INCLUDES ${web_inc})
 web_library(CLI11::CLI11 INCLUDES ${web_inc})
 set(STB_INCLUDE_DIR "${web_inc}/stb")
+# The desktop links Debian's shared stb library; the browser has none, so the code of
+# Debian's stb headers is compiled once here.
+file(WRITE "${CMAKE_BINARY_DIR}/stb_code.c"
+  "#define STB_IMAGE_IMPLEMENTATION\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n"
+  "#include <stb_image.h>\n#include <stb_image_write.h>\n")
+add_library(stb STATIC "${CMAKE_BINARY_DIR}/stb_code.c")
+target_include_directories(stb SYSTEM PUBLIC "${STB_INCLUDE_DIR}")
 web_library(SDL2::SDL2 INCLUDES ${web_inc}/SDL2 LIBS libSDL2.a)
 web_library(SDL2_mixer::SDL2_mixer INCLUDES ${web_inc}/SDL2 LIBS libSDL2_mixer.a)
 # WebGL 2 through emscripten's own GL library; no loader.

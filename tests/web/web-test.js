@@ -123,13 +123,18 @@ test('a match by touch: joystick, shoot and pass, two fingers at once', async ()
     const [r, g, b] = await pixel(at.shoot);
     return r > 150 && r > g + 60 && r > b + 60;
   };
-  const end = Date.now() + 60000;
-  while (!(await redButton())) {
+  // Once the kick-off is played no more taps: a tap on the pitch is the floating joystick
+  // and one on pass plays the ball away, and the shoot button goes with it.
+  const end = Date.now() + 120000;
+  for (let played = false; !played;) {
     if (Date.now() > end) throw new Error('the kick-off was never played');
     await browser.tap(...at.skip);
     await sleep(1500);
     await browser.tap(at.pass[0], at.pass[1], 500);
-    await sleep(1500);
+    for (let k = 0; k < 4 && !played; ++k) {
+      await sleep(400);
+      played = await redButton();
+    }
   }
   const live = await picture('web-match.png');
   // Run with the left thumb while the right one shoots, then pass.
