@@ -15,7 +15,8 @@
   function commandLine() {
     var args = [];
     if (headless) args.push('--headless');
-    if (query.get('bot') === '1') args.push('--bot');
+    // Headless, the bot always plays, and the game refuses --bot there.
+    if (query.get('bot') === '1' && !headless) args.push('--bot');
     [['seed', '--seed'], ['quality', '--quality'], ['difficulty', '--difficulty'], ['team-a', '--team-a'],
      ['team-b', '--team-b'], ['formation', '--formation'], ['frames', '--frames'], ['menu', '--menu'],
      ['profile-name', '--profile-name'], ['profile-picture', '--profile-picture']].forEach(function(p) {
