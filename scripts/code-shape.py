@@ -24,12 +24,21 @@ MATCH_FOLDERS = ("game/ball", "game/match", "game/players")
 CODE_FOLDERS = ("engine", "game", "app", "tools")
 # Where find-by-name calls are counted, and which of them present the match (views and the
 # scene builders that hand views their objects, the run modes that show or drive a match).
+# The run modes are told by their file names, wherever they live, so a move keeps their count.
+RUN_MODE_FILES = ("HeadlessMatch", "WindowedMatch", "TapePlayer")
 FIND_AREAS = [
-    ("views", ("game/content", "game/scenes", "game/frontend", "game/services", "game/run", "app")),
+    ("views", ("game/content", "game/scenes", "game/frontend", "game/services", "app")),
+    ("run modes", ("game/run",)),
     ("match rules", MATCH_FOLDERS),
     ("bot", ("game/bot",)),
     ("tools", ("tools",)),
 ]
+
+
+def find_area(rel):
+    if os.path.basename(rel).startswith(RUN_MODE_FILES):
+        return "run modes"
+    return next((a for a, folders in FIND_AREAS if rel.startswith(folders)), None)
 FIND_CALL = re.compile(r"\b(?:Node::Find|Node::FindWithTag|Node::FindAll|FindChild|FindNode|FindAllNodes)\s*\(")
 
 
@@ -374,7 +383,7 @@ def main():
     for rel, text in sources.items():
         stripped = strip_code(text)
         for m in FIND_CALL.finditer(stripped):
-            area = next((a for a, folders in FIND_AREAS if rel.startswith(folders)), None)
+            area = find_area(rel)
             if area is None:
                 continue  # the engine's own definitions and uses
             area_count[area] += 1

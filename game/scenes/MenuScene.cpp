@@ -92,6 +92,7 @@ KitModel* Footballer(Scene& s, const std::string& name, Node* parent, bool goalk
   FootballerController::Settings fs;
   fs.goalkeeper = goalkeeper;
   anim->SetController(std::make_unique<FootballerController>(fs));
+  km->animator = anim;
   return km;
 }
 
@@ -261,7 +262,8 @@ void BuildMenu(Scene& scene) {
   Place(squadLabel->GetNode(), {0.36f, 0.0f}, {0.0f, 110.0f}, {700.0f, 80.0f}, kCentre);
   Node* boardNode = scene.CreateNode("SquadBoard", ui->squad);
   Place(boardNode, {0.36f, 0.0f}, {0.0f, 500.0f}, {1000.0f, 640.0f}, kCentre);
-  boardNode->AddComponent<FormationBoard>()->material = &models[0]->own;
+  auto* board = boardNode->AddComponent<FormationBoard>();
+  board->material = &models[0]->own;
   for (int id = 0; id < 11; ++id) {
     Node* fig = scene.CreateNode(squadboard::FigureName(id), boardNode);
     fig->SetLocalPosition(squadboard::FigureSpot(0, id));
@@ -271,6 +273,7 @@ void BuildMenu(Scene& scene) {
     FootballerController::Settings fs;
     fs.goalkeeper = id == 10;
     anim->SetController(std::make_unique<FootballerController>(fs));
+    board->figures.push_back({fig, anim});
   }
   // Added after the figures so the board's states find them.
   boardNode->AddComponent<Animator>()->SetController(
