@@ -9,7 +9,7 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "game/ball/EffectManager.h"
 #include "game/ball/FootBallScript.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/bot/MatchStats.h"
 #include "game/content/MenuModels.h"
 #include "game/frontend/UIManager.h"

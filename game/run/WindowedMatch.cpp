@@ -1,4 +1,4 @@
-#include "game/bot/WindowedMatch.h"
+#include "game/run/WindowedMatch.h"
 
 #include <algorithm>
 #include <cmath>

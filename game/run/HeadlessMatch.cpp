@@ -1,4 +1,4 @@
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/model/Difficulty.h"
 
 #include <cerrno>
@@ -21,7 +21,7 @@
 #include "engine/services/AdService.h"
 #include "game/ball/FootBallScript.h"
 #include "game/bot/InputBot.h"
-#include "game/bot/TapePlayer.h"
+#include "game/run/TapePlayer.h"
 #include "engine/input/InputTape.h"
 #include "engine/input/PlayerInput.h"
 #include "game/content/HudArt.h"
