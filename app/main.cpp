@@ -11,7 +11,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/WebDownload.h"
-#include "game/bot/WindowedMatch.h"
+#include "game/run/WindowedMatch.h"
 #include "game/content/Teams.h"
 #include "game/frontend/MenuViews.h"
 #include "game/model/Difficulty.h"

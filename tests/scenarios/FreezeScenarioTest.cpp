@@ -6,7 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/ball/FootBallScript.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/ball/FootBallScript.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/content/MatchArt.h"
 #include "game/content/MatchView.h"
 #include "game/localization/GameWords.h"

@@ -1,4 +1,4 @@
-#include "game/bot/WindowedMatch.h"
+#include "game/run/WindowedMatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +34,8 @@
 #include "game/match/ControlManager.h"
 #include "game/model/MatchLayout.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/MatchFeedback.h"
+#include "game/scenes/MatchSceneParts.h"
 #include "game/services/ServiceScreens.h"
 
 namespace {
@@ -41,7 +43,11 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Whether the named moment of the match is on screen now.
-bool MomentReached(const std::string& moment, const ControlManager* cm, const Node* ball) {
+bool MomentReached(const std::string& moment, const MatchSceneParts* match) {
+  if (!match) return false;
+  const MatchSceneParts& parts = *match;
+  const ControlManager* cm = parts.controls.Get();
+  const Node* ball = parts.ball.Get();
   if (!cm) return false;
   // "-near" / "-far": only with the ball on that side of the pitch.
   std::string when = moment;
@@ -58,19 +64,19 @@ bool MomentReached(const std::string& moment, const ControlManager* cm, const No
   if (when == "corner") {
     // The ball placed at a corner flag with its taker beside it.
     if (!ball || ball->Parent() || std::fabs(ball->Position().z) < layout::kCornerBallZ - 0.5f) return false;
-    for (const char* team : {"TeamA_", "TeamB_"})
-      for (int i = 0; i < 11; ++i) {
-        const Node* f = Node::Find(team + std::to_string(i));
-        const auto* p = f ? f->GetComponent<PlayerScript>() : nullptr;
-        if (!p || p->playerstate != PlayerScript::CornerState) continue;
-        const Vec3 d = f->Position() - ball->Position();
-        if (std::hypot(d.x, d.z) < 3.0f) return true;
-      }
+    for (const MatchSceneParts::Footballer& footballer : parts.footballers) {
+      const Node* f = footballer.root.Get();
+      const auto* p = f && f->ActiveInHierarchy() ? f->GetComponent<PlayerScript>() : nullptr;
+      if (!p || p->playerstate != PlayerScript::CornerState) continue;
+      const Vec3 d = f->Position() - ball->Position();
+      if (std::hypot(d.x, d.z) < 3.0f) return true;
+    }
     return false;
   }
   if (when == "goal" || when == "restart") {
     // The banner or the prompt, a little after it comes up.
-    const Node* n = Node::Find(when == "goal" ? "GoalBanner" : "RestartPrompt");
+    const MatchFeedback* feedback = parts.feedback.Get();
+    const Node* n = feedback ? (when == "goal" ? feedback->goalBanner : feedback->prompt) : nullptr;
     static double since = -1.0;
     if (!n || !n->ActiveInHierarchy()) {
       since = -1.0;
@@ -105,20 +111,18 @@ int TakeScreenshot(const WindowedOptions& w, MatchRun& run) {
   const double matchStart = Time::Now();
   // A moment is looked for for up to 20 minutes of game time.
   const double until = w.when.empty() ? w.at : 1200.0;
-  Node* cmNode = Node::Find("ControlManager");
-  const ControlManager* cm = cmNode ? cmNode->GetComponent<ControlManager>() : nullptr;
-  const Node* ball = Node::Find("Ball");
+  const MatchSceneParts* parts = MatchSceneParts::Instance();
   bool reached = false;
   for (;;) {
     if (w.when.empty()) {
       reached = Time::Now() - matchStart + Application::kFrameTime + 1e-6 >= w.at;
-    } else if ((reached = MomentReached(w.when, cm, ball))) {
+    } else if ((reached = MomentReached(w.when, parts))) {
       break;  // on screen since the last frame
     }
     const bool going = run.Advance();
     if (reached) break;  // the frame just simulated is the one asked for
     if (!going || Application::QuitRequested() || Time::Now() - matchStart > until) {
-      if (!w.when.empty()) reached = MomentReached(w.when, cm, ball);
+      if (!w.when.empty()) reached = MomentReached(w.when, parts);
       break;
     }
   }
@@ -135,16 +139,12 @@ int TakeScreenshot(const WindowedOptions& w, MatchRun& run) {
   return 0;
 }
 
-UIManager* MenuManager() {
-  Node* n = Node::Find("UIManager");
-  return n ? n->GetComponent<UIManager>() : nullptr;
-}
 
 // Opens the menu view, lets it settle for a second (the board's move, the models' idle),
 // then draws and writes that frame.
 int TakeMenuScreenshot(const WindowedOptions& w) {
   Application::Simulate(Application::kFrameTime);  // the menu's first frame
-  UIManager* ui = MenuManager();
+  UIManager* ui = UIManager::Instance();
   if (!ui || !menuviews::Open(w.menuView, *ui)) {
     std::cerr << "elevens: no menu view " << w.menuView << "\n";
     return 1;
@@ -163,7 +163,7 @@ int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
   bool first = true;
   if (!w.menuView.empty()) {
     Application::Simulate(Application::kFrameTime);
-    if (UIManager* ui = MenuManager()) menuviews::Open(w.menuView, *ui);
+    if (UIManager* ui = UIManager::Instance()) menuviews::Open(w.menuView, *ui);
   }
   Window::RunLoop(Application::kFrameTime, [&] {
     const int scene = Scenes::ActiveIndex();
