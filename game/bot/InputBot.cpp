@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Widgets.h"
-#include "game/bot/TapePlayer.h"
+#include "game/bot/BotActions.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
