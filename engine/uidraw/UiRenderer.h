@@ -87,4 +87,6 @@ namespace ui {
 // The game's UI on the open window: this renderer at Order 100 and the player input fed
 // by the window's events. Safe to call more than once.
 void InstallOnWindow();
+// The renderer InstallOnWindow put on the window; null before.
+const UiRenderer* WindowRenderer();
 }  // namespace ui
