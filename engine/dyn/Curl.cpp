@@ -7,6 +7,12 @@
 
 #include "engine/dyn/Library.h"
 
+// The header fixes the last named parameter's type (an enum) before the values, as in
+// libcurl's own definitions; the compilers start the list from its place, not its type.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 ELEVENS_DYN(kCurl, void, curl_easy_cleanup, (CURL *curl), (curl))
 ELEVENS_DYN(kCurl, CURL *, curl_easy_init, (void), ())
 ELEVENS_DYN(kCurl, CURLcode, curl_easy_perform, (CURL *curl), (curl))
