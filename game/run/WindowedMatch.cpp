@@ -165,25 +165,32 @@ int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
     Application::Simulate(Application::kFrameTime);
     if (UIManager* ui = UIManager::Instance()) menuviews::Open(w.menuView, *ui);
   }
-  Window::RunLoop(Application::kFrameTime, [&] {
-    const int scene = Scenes::ActiveIndex();
-    const auto start = Clock::now();
-    Application::Simulate(Application::kFrameTime);
-    if (Scenes::ActiveIndex() != scene)
-      Log::Debug("Scene " + std::to_string(Scenes::ActiveIndex()) + " loaded in " + std::to_string(Seconds(start)) + " s");
-    if (first) {
-      first = false;
-      Log::Debug("First menu frame after " + std::to_string(Seconds(launched)) + " s");
-    }
-    return true;
-  });
+  Window::RunLoop(
+      Application::kFrameTime,
+      [&] {
+        const int scene = Scenes::ActiveIndex();
+        const auto start = Clock::now();
+        Application::Simulate(Application::kFrameTime);
+        if (Scenes::ActiveIndex() != scene)
+          Log::Debug("Scene " + std::to_string(Scenes::ActiveIndex()) + " loaded in " + std::to_string(Seconds(start)) +
+                     " s");
+        return true;
+      },
+      [&] {
+        // After the swap: the moment the player first sees the menu.
+        if (first) {
+          first = false;
+          Log::Debug("First menu frame after " + std::to_string(Seconds(launched)) + " s");
+        }
+        return true;
+      });
   return 0;
 }
 
 // The window's own loop for `frames` drawn frames (at the asked rate, or as fast as they
 // come), simulating as real time asks: reports the drawing rate (median of blocks of 60),
 // the simulation frames and how many drawn frames showed a picture of their own.
-void Benchmark(long long frames, double firstFrameSeconds, const MatchView* view, const std::function<bool()>& simulate) {
+void Benchmark(long long frames, Clock::time_point launched, const MatchView* view, const std::function<bool()>& simulate) {
   std::vector<double> rates;
   auto block = Clock::now();
   long long inBlock = 0, drawn = 0, distinct = 0, simulated = 0, simulatedAtLastDraw = -1;
@@ -195,7 +202,9 @@ void Benchmark(long long frames, double firstFrameSeconds, const MatchView* view
     ++simulated;
     return simulate();
   };
+  double firstFrameSeconds = 0.0;
   const Window::LoopStats stats = Window::RunLoop(Application::kFrameTime, step, [&] {
+    if (drawn == 0) firstFrameSeconds = Seconds(launched);  // the first frame is on screen
     const double key = view ? view->PictureKey() : 0.0;
     const bool moved = drawn == 0 || key != lastKey;
     if (moved) ++distinct;
@@ -216,12 +225,14 @@ void Benchmark(long long frames, double firstFrameSeconds, const MatchView* view
   std::sort(rates.begin(), rates.end());
   const double median = rates.empty() ? static_cast<double>(drawn) / total : rates[rates.size() / 2];
   const Renderer::Stats st = Renderer::LastFrame();
+  const UiRenderer* uiDraw = ui::WindowRenderer();
   std::printf("quality %d, %dx%d: median %.1f fps (%lld drawn frames in %.2f s), %lld simulation frames (%.1f a second), "
               "%lld distinct pictures (%.1f a second), %lld drawn between the same two steps (%lld moved), "
-              "first frame %.3f s, %d draws, %d instances\n",
+              "first frame %.3f s, %d draws, %d instances, %d ui quads\n",
               Renderer::ActiveQuality(), Window::PixelWidth(), Window::PixelHeight(), median, drawn, total,
               stats.simulated, static_cast<double>(stats.simulated) / total, distinct,
-              static_cast<double>(distinct) / total, between, betweenMoved, firstFrameSeconds, st.draws, st.instances);
+              static_cast<double>(distinct) / total, between, betweenMoved, firstFrameSeconds, st.draws, st.instances,
+              uiDraw ? uiDraw->LastQuads() : 0);
 }
 
 // The game at the fixed simulation rate, drawn as the display allows, until the window
@@ -244,7 +255,9 @@ int Play(const MatchOptions& match, const WindowedOptions& w, MatchRun& run, Clo
       // whole run.
       if ((w.bot && match.maxFrames > 0) || match.replay) return false;
     }
-    if (first) {
+    return true;
+  }, [&] {
+    if (first) {  // shown, not only simulated
       first = false;
       Log::Debug("First frame after " + std::to_string(Seconds(launched)) + " s");
     }
@@ -359,10 +372,17 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
       if (!w.screenshot.empty()) {
         rc = TakeMenuScreenshot(w);
       } else if (w.benchmarkFrames > 0) {
-        Benchmark(w.benchmarkFrames, Seconds(launched), nullptr, [] {
-          Application::Simulate(Application::kFrameTime);
-          return true;
-        });
+        Application::Simulate(Application::kFrameTime);  // the menu's first frame, then the view asked for
+        UIManager* ui = MenuManager();
+        if (!w.menuView.empty() && (!ui || !menuviews::Open(w.menuView, *ui))) {
+          std::cerr << "elevens: no menu view " << w.menuView << "\n";
+          rc = 1;
+        } else {
+          Benchmark(w.benchmarkFrames, launched, nullptr, [] {
+            Application::Simulate(Application::kFrameTime);
+            return true;
+          });
+        }
       } else {
         rc = PlayFromMenu(w, launched);
       }
@@ -380,7 +400,7 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
       if (!w.screenshot.empty()) {
         rc = TakeScreenshot(w, run);
       } else if (w.benchmarkFrames > 0) {
-        Benchmark(w.benchmarkFrames, Seconds(launched), view.get(), [&run] {
+        Benchmark(w.benchmarkFrames, launched, view.get(), [&run] {
           if (!run.Advance()) Application::Simulate(Application::kFrameTime);  // the match over: the page stays
           return true;
         });
