@@ -373,7 +373,7 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
         rc = TakeMenuScreenshot(w);
       } else if (w.benchmarkFrames > 0) {
         Application::Simulate(Application::kFrameTime);  // the menu's first frame, then the view asked for
-        UIManager* ui = MenuManager();
+        UIManager* ui = UIManager::Instance();
         if (!w.menuView.empty() && (!ui || !menuviews::Open(w.menuView, *ui))) {
           std::cerr << "elevens: no menu view " << w.menuView << "\n";
           rc = 1;
