@@ -35,8 +35,9 @@ inline constexpr float kKickOffGrace = 3.0f;
 inline constexpr float kTackleContact = 0.3f;
 inline constexpr float kRetakeAfterTackle = 1.0f;
 // Nobody takes a carried ball from behind: from more than this cosine behind the carrier's
-// facing (0.5: outside a cone of 120 degrees to the front and sides).
-inline constexpr float kBehindCarrier = 0.5f;
+// facing (0: anywhere in his rear half). At 0.5 (the rear 120 degrees) a chaser at a
+// person's shoulder took it as soon as he turned toward goal.
+inline constexpr float kBehindCarrier = 0.0f;
 // While the clock is stopped (kick-off placement, throw-ins, corners, goal kicks) every
 // computer footballer runs at this speed, whatever the level.
 inline constexpr float kRestartRun = 20.0f;
