@@ -328,6 +328,7 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   ws.vsync = !offline;
   // A benchmark not told a rate draws as fast as it can.
   ws.drawRate = w.drawRate > 0 ? w.drawRate : w.benchmarkFrames > 0 ? 100000 : 0;
+  ws.simulationSpeed = offline ? 1 : w.speed;
   // A person's window comes back where it was; captures keep their fixed size.
   if (!offline) window_memory::Restore(ws, w.sizeGiven);
   if (!Window::Open(ws)) {
