@@ -18,6 +18,13 @@ function getJson(port, route) {
     }).on('error', reject);
   });
 }
+// Key names: the DOM's key, its code and the virtual key code.
+const kKeys = {
+  up: ['ArrowUp', 'ArrowUp', 38], down: ['ArrowDown', 'ArrowDown', 40], left: ['ArrowLeft', 'ArrowLeft', 37],
+  right: ['ArrowRight', 'ArrowRight', 39], enter: ['Enter', 'Enter', 13], escape: ['Escape', 'Escape', 27],
+  space: [' ', 'Space', 32], shift: ['Shift', 'ShiftLeft', 16], j: ['j', 'KeyJ', 74], t: ['t', 'KeyT', 84],
+  d: ['d', 'KeyD', 68], w: ['w', 'KeyW', 87], p: ['p', 'KeyP', 80], q: ['q', 'KeyQ', 81], e: ['e', 'KeyE', 69],
+};
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 class Browser {
@@ -113,6 +120,17 @@ class Browser {
     await sleep(holdMs);
     await this.touch('touchEnd', []);
   }
+  // A key pressed and let go, as the page sees it: `key` is a name from kKeys.
+  async key(name, holdMs = 60) {
+    const k = kKeys[name];
+    if (!k) throw new Error('no key ' + name);
+    const e = {key: k[0], code: k[1], windowsVirtualKeyCode: k[2], nativeVirtualKeyCode: k[2]};
+    await this.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...e});
+    await sleep(holdMs);
+    await this.send('Input.dispatchKeyEvent', {type: 'keyUp', ...e});
+  }
+  keyDown(name) { const k = kKeys[name]; return this.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key: k[0], code: k[1], windowsVirtualKeyCode: k[2], nativeVirtualKeyCode: k[2]}); }
+  keyUp(name) { const k = kKeys[name]; return this.send('Input.dispatchKeyEvent', {type: 'keyUp', key: k[0], code: k[1], windowsVirtualKeyCode: k[2], nativeVirtualKeyCode: k[2]}); }
   async phone({width = 844, height = 390, scale = 3} = {}) {
     await this.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: scale, mobile: true,
       screenOrientation: {type: 'landscapePrimary', angle: 90}});
