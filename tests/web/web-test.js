@@ -35,7 +35,7 @@ const at = {
   panelHeader: [230, 50], achievement: [186, 259], achievementClose: [421, 339], avatar: [668, 42],
   cardHeader: [200, 50], cardClose: [588, 318], start: [732, 348], startFill: [655, 340],
   teamANext: [292, 281], badgeA: [[220, 268], [236, 268], [228, 292]], formationButton: [122, 349],
-  formation0: [700, 93], formation1: [700, 139],
+  formation0: [732, 93], formation1: [732, 139],
   skip: [421, 325], shoot: [782, 328], pass: [692, 339], stick: [150, 250],
   resume: [360, 140], restart: [360, 194], home: [360, 248],
 };
@@ -52,7 +52,7 @@ async function picture(name) {
   return decode(await browser.screenshot(screens && name ? path.join(screens, name) : undefined));
 }
 async function pixel(where) {
-  return (await picture()).at(where[0] * scale, where[1] * scale);
+  return decode(await browser.screenshotOf(where[0], where[1], 1, 1)).at(0, 0);
 }
 async function setScale(s) {
   scale = s;
