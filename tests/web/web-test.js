@@ -1,7 +1,7 @@
 // The browser build played as a person does, in Debian's headless Chromium with software
 // WebGL 2, on a phone held sideways (844x390 CSS pixels, touch and keys): the first-run
 // panel at device scale 3, then at scale 1 (the same layout, quicker to draw in software)
-// the menu by keys and touch, LEADERBOARD and ACHIEVEMENT, the profile picture's fetch,
+// the menu by keys, touch and pad, LEADERBOARD and ACHIEVEMENT, the profile picture's fetch,
 // the card, a team and a formation, a match by joystick, buttons and keys, RESTART and
 // HOME, a match a person plays that counts (its counters kept over a reload), a bot match
 // to full time and its result page, and a headless seeded match. The drawn matches run
@@ -32,7 +32,7 @@ let scale = 3;  // device scale: screenshot pixels per CSS pixel
 // Where things are on the 844x390 screen (CSS pixels), read off the game's own pictures.
 const at = {
   languageClose: [573, 97], playMatch: [166, 140], playMatchFill: [62, 150], sound: [135, 318],
-  panelHeader: [230, 50], achievement: [186, 259], achievementClose: [421, 339], avatar: [668, 42],
+  panelHeader: [230, 50], achievement: [186, 259], achievementClose: [421, 339], achievementCloseLow: [380, 352], avatar: [668, 42],
   cardHeader: [200, 50], cardClose: [588, 318], start: [732, 348], startFill: [655, 340],
   teamANext: [292, 281], badgeA: [[220, 268], [236, 268], [228, 292]], formationButton: [122, 349],
   formation0: [732, 93], formation1: [732, 139],
@@ -131,6 +131,7 @@ before(async () => {
   await browser.send('Page.enable');
   await browser.send('Runtime.enable');
   await browser.phone({scale});
+  await browser.fakeGamepad();
 });
 after(async () => {
   if (browser) await browser.close();
@@ -193,6 +194,17 @@ test('LEADERBOARD by keys and ACHIEVEMENT by touch sign in the local profile; it
   await waitPixel(at.avatar, magenta, 10000, 'the fetched profile picture');
   assert.strictEqual(pictureRequests, requests + 1, 'one request for the picture');
   assert.match(await stored(servicesFile), /face\.png/, 'the picture address is kept with the profile');
+
+  // A pad: the d-pad down three times to ACHIEVEMENT, A opens it, B closes it.
+  await waitLog('/game controller connected/', 5000);
+  for (const button of [13, 13, 13]) {
+    await browser.pad(button);
+    await sleep(300);
+  }
+  await browser.pad(0);
+  await waitPixel(at.achievementCloseLow, greenish, 10000, 'the achievements opened by the pad');
+  await browser.pad(1);
+  await waitPixel(at.panelHeader, (p) => !greenish(p), 5000, 'the achievements closed by B');
 });
 
 test('PLAY MATCH by keys, the card, a team and a formation by touch', async () => {
@@ -236,6 +248,8 @@ test('PLAY MATCH by keys, the card, a team and a formation by touch', async () =
 });
 
 test('a match by touch and keys, then RESTART and HOME from the pause panel', async () => {
+  const t0 = Date.now();
+  const mark = (what) => console.log(`# ${what}: ${((Date.now() - t0) / 1000).toFixed(1)} s`);
   // The kick-off: skip the walk-out, then hold pass to play it; the shoot button shows
   // once the ball is in open play.
   const redButton = async () => {
@@ -255,9 +269,11 @@ test('a match by touch and keys, then RESTART and HOME from the pause panel', as
       played = await redButton();
     }
   }
+  console.log(`# kick-off played after ${((Date.now() - end + 120000) / 1000).toFixed(1)} s`);
   await setScale(3);
   await picture('web-match.png');
   await setScale(1);
+  mark('match picture');
   const live = await picture();
   // Run with the left thumb while the right one shoots, then pass.
   const [sx, sy] = at.stick;
@@ -289,6 +305,7 @@ test('a match by touch and keys, then RESTART and HOME from the pause panel', as
   const frames = await browser.eval('Module.elevensFrames');
   assert.ok(frames > 50, `frames were drawn (${frames})`);
 
+  mark('touch and keys');
   // Escape pauses; down to RESTART, Enter: the match scene is built again.
   const matches = await countLog('/Scene 1 loaded/');
   await browser.key('escape');
@@ -297,12 +314,14 @@ test('a match by touch and keys, then RESTART and HOME from the pause panel', as
   await sleep(300);
   await browser.key('enter');
   await browser.waitFor(`window.elevensLog.filter(l => /Scene 1 loaded/.test(l)).length > ${matches}`, 15000, 'the restart');
+  mark('restart');
   // The pause button on screen this time, then HOME by touch: back to the menu.
   await sleep(1500);
   await browser.key('p');
   await waitPixel(at.home, bluish, 5000, 'the pause panel again');
   await tapUntil(at.home, async () => (await countLog('/Scene 0 loaded/')) > 0, 10000, 'the menu after HOME');
   await waitPixel(at.playMatchFill, greenish, 10000, 'the main menu after HOME');
+  mark('home');
 });
 
 test('a match a person plays counts, and a reload keeps its counters', {timeout: 300000}, async () => {
