@@ -36,7 +36,7 @@ const at = {
   cardHeader: [200, 50], cardClose: [588, 318], start: [732, 348], startFill: [655, 340],
   teamANext: [292, 281], badgeA: [[220, 268], [236, 268], [228, 292]], formationButton: [122, 349],
   formation0: [732, 93], formation1: [732, 139],
-  skip: [421, 325], shoot: [782, 328], pass: [692, 339], stick: [150, 250],
+  skip: [421, 325], shoot: [782, 328], sprint: [790, 216], pass: [692, 339], stick: [150, 250],
   resume: [360, 140], restart: [360, 194], home: [360, 248],
 };
 
@@ -48,9 +48,7 @@ const yellowish = ([r, g, b]) => r > 170 && g > 120 && b < 100 && r > b + 100;
 const bluish = ([r, g, b]) => b > 150 && b > r + 60;
 const magenta = ([r, g, b]) => r > 180 && b > 180 && g < 90;
 
-async function picture(name) {
-  return decode(await browser.screenshot(screens && name ? path.join(screens, name) : undefined));
-}
+async function picture() { return decode(await browser.screenshot()); }
 async function pixel(where) {
   return decode(await browser.screenshotOf(where[0], where[1], 1, 1)).at(0, 0);
 }
@@ -59,6 +57,16 @@ async function setScale(s) {
   await browser.phone({scale: s});
   await browser.waitFor(`Module.canvas && Module.canvas.width === ${844 * s}`, 5000, 'the canvas to follow the device scale');
   await sleep(600);
+}
+// With ELEVENS_WEB_SCREENS set, the page at device scale 3 goes into that folder as `name`
+// (drawing a phone's 2532x1170 pixels in software is slow, so only then).
+async function keep(name) {
+  if (!screens) return;
+  const was = scale;
+  await setScale(3);
+  await sleep(1000);
+  await browser.screenshot(path.join(screens, name));
+  await setScale(was);
 }
 async function log() { return browser.eval('window.elevensLog.join("\\n")'); }
 async function waitLog(pattern, timeoutMs) {
@@ -153,7 +161,7 @@ test('the first run on a phone, and a setting kept over a reload', async () => {
   await sleep(1000);
   assert.ok(!greenish(await pixel(at.playMatchFill)), 'the language panel is in front');
   await tapUntil(at.languageClose, async () => greenish(await pixel(at.playMatchFill)), 10000, 'the main menu');
-  await picture('web-menu.png');
+  if (screens) await browser.screenshot(path.join(screens, 'web-menu.png'));
   await setScale(1);
   // A setting changed by touch is stored in the browser's storage and survives a reload.
   const before = await stored();
@@ -214,9 +222,7 @@ test('PLAY MATCH by keys, the card, a team and a formation by touch', async () =
     await sleep(300);
   }
   await waitPixel(at.cardHeader, greenish, 15000, 'the card after PLAY MATCH');
-  await setScale(3);
-  await picture('web-card.png');
-  await setScale(1);
+  await keep('web-card.png');
   await sleep(3000);  // CLOSE comes after three seconds; Enter presses it
   const end = Date.now() + 10000;
   while (!greenish(await pixel(at.startFill))) {
@@ -250,15 +256,15 @@ test('PLAY MATCH by keys, the card, a team and a formation by touch', async () =
 test('a match by touch and keys, then RESTART and HOME from the pause panel', async () => {
   const t0 = Date.now();
   const mark = (what) => console.log(`# ${what}: ${((Date.now() - t0) / 1000).toFixed(1)} s`);
-  // The kick-off: skip the walk-out, then hold pass to play it; the shoot button shows
-  // once the ball is in open play.
-  const redButton = async () => {
-    const [r, g, b] = await pixel(at.shoot);
-    return r > 150 && r > g + 60 && r > b + 60;
+  // The kick-off: skip the walk-out, then hold pass to play it (when it is ours); the
+  // sprint button shows once the ball is in open play, whoever has it.
+  const inPlay = async () => {
+    const [r, g, b] = await pixel(at.sprint);
+    return r > 170 && g > 90 && g < 190 && b < 80;
   };
   // Once the kick-off is played no more taps: a tap on the pitch is the floating joystick
-  // and one on pass plays the ball away, and the shoot button goes with it.
-  const end = Date.now() + 120000;
+  // and one on pass plays the ball away.
+  const end = Date.now() + 240000;
   for (let played = false; !played;) {
     if (Date.now() > end) throw new Error('the kick-off was never played');
     await browser.tap(...at.skip);
@@ -266,14 +272,11 @@ test('a match by touch and keys, then RESTART and HOME from the pause panel', as
     await browser.tap(at.pass[0], at.pass[1], 500);
     for (let k = 0; k < 4 && !played; ++k) {
       await sleep(400);
-      played = await redButton();
+      played = await inPlay();
     }
   }
-  console.log(`# kick-off played after ${((Date.now() - end + 120000) / 1000).toFixed(1)} s`);
-  await setScale(3);
-  await picture('web-match.png');
-  await setScale(1);
-  mark('match picture');
+  mark('kick-off played');
+  await keep('web-match.png');
   const live = await picture();
   // Run with the left thumb while the right one shoots, then pass.
   const [sx, sy] = at.stick;
@@ -291,7 +294,9 @@ test('a match by touch and keys, then RESTART and HOME from the pause panel', as
   await sleep(1000);
   const later = await picture();
   assert.ok(later.differenceFrom(live) > 4, 'the match moved on under the thumbs');
-  // The keyboard: run right and up with a sprint, shoot, pass.
+  // The keyboard: run right and up with a sprint, shoot, pass. What they do depends on
+  // where play has gone (a restart may be waiting), so the checks below are on what keys
+  // always do: Escape pauses, Enter resumes, P pauses, arrows and Enter choose RESTART.
   await browser.keyDown('shift');
   await browser.keyDown('right');
   await browser.key('w', 600);
@@ -299,26 +304,36 @@ test('a match by touch and keys, then RESTART and HOME from the pause panel', as
   await browser.keyUp('shift');
   await browser.key('space', 300);
   await browser.key('j', 100);
-  await sleep(800);
-  assert.ok((await picture()).differenceFrom(later) > 4, 'the match moved on under the keys');
   assert.doesNotMatch(await log(), /Aborted|RuntimeError/);
   const frames = await browser.eval('Module.elevensFrames');
   assert.ok(frames > 50, `frames were drawn (${frames})`);
-
   mark('touch and keys');
-  // Escape pauses; down to RESTART, Enter: the match scene is built again.
-  const matches = await countLog('/Scene 1 loaded/');
+
+  const paused = async () => bluish(await pixel(at.resume)) && bluish(await pixel(at.restart)) && bluish(await pixel(at.home));
+  const waitPaused = async (what) => {
+    const until = Date.now() + 5000;
+    while (!(await paused())) {
+      if (Date.now() > until) throw new Error('no pause panel after ' + what);
+      await sleep(200);
+    }
+  };
   await browser.key('escape');
-  for (const b of [at.resume, at.restart, at.home]) await waitPixel(b, bluish, 5000, 'the pause panel');
+  await waitPaused('Escape');
+  await browser.key('enter');  // RESUME has the focus
+  await waitPixel(at.restart, (p) => !bluish(p), 5000, 'play resumed by Enter');
+  // P pauses; down to RESTART, Enter: the match scene is built again.
+  const matches = await countLog('/Scene 1 loaded/');
+  await browser.key('p');
+  await waitPaused('P');
   await browser.key('down');
   await sleep(300);
   await browser.key('enter');
   await browser.waitFor(`window.elevensLog.filter(l => /Scene 1 loaded/.test(l)).length > ${matches}`, 15000, 'the restart');
   mark('restart');
-  // The pause button on screen this time, then HOME by touch: back to the menu.
+  // Paused again, then HOME by touch: back to the menu.
   await sleep(1500);
-  await browser.key('p');
-  await waitPixel(at.home, bluish, 5000, 'the pause panel again');
+  await browser.key('escape');
+  await waitPaused('Escape in the restarted match');
   await tapUntil(at.home, async () => (await countLog('/Scene 0 loaded/')) > 0, 10000, 'the menu after HOME');
   await waitPixel(at.playMatchFill, greenish, 10000, 'the main menu after HOME');
   mark('home');
@@ -364,10 +379,7 @@ test('a bot match from the page reaches full time and the result page, and store
   assert.strictEqual(report.seed, 5);
   assert.ok(['win', 'loss', 'tie'].includes(report.result), report.result);
   await browser.eval("document.getElementById('report').hidden = true");
-  await setScale(3);
-  await sleep(1500);
-  await picture('web-result.png');
-  await setScale(1);
+  await keep('web-result.png');
   // A match the bot played counts for nobody: the stored data is as it was, and a reload
   // opens the menu, not the first-run panel.
   assert.strictEqual(await stored(), kept);
