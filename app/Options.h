@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "game/bot/WindowedMatch.h"
+#include "game/run/WindowedMatch.h"
 
 struct ProgramOptions {
   std::string configDir;

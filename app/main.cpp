@@ -11,7 +11,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/WebDownload.h"
-#include "game/bot/WindowedMatch.h"
+#include "game/run/WindowedMatch.h"
 #include "game/content/Teams.h"
 #include "game/frontend/MenuViews.h"
 #include "game/model/Difficulty.h"
@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
     // Pictures never change a player's settings.
     Prefs::SetMemoryOnly(true);
     if (windowed.lang >= 0) Prefs::SetInt("Lang", windowed.lang);
-    if (windowed.menu) Prefs::SetInt("FTL", 1);  // the view asked for, not the first-run panel
   }
+  // A picture or a benchmark of a menu view shows that view, not the first-run panel.
+  if (windowed.menu && (!windowed.screenshot.empty() || windowed.benchmarkFrames > 0)) Prefs::SetInt("FTL", 1);
   {
     auto local = std::make_unique<LocalGameServices>(options.dataDir);  // empty: the default folder
     if (!windowed.screenshot.empty()) local->SetMemoryOnly(true);  // pictures store no profile either

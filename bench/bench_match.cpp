@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/nav/Navigation.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/match/ControlManager.h"
 
 namespace {

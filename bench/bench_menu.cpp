@@ -12,7 +12,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/frontend/UIManager.h"
 #include "game/scenes/GameScenes.h"
 

@@ -14,9 +14,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ELEVENS_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends from the shared libraries the programs actually link (dpkg-shlibdeps), plus what
-# no link reveals: the fonts the labels are drawn with, and the GL and EGL libraries SDL
-# and libepoxy open while the game runs.
+# no link reveals: the fonts the labels are drawn with, the GL and EGL libraries SDL and
+# libepoxy open while the game runs, and the packages of the libraries the game opens on
+# first use (SDL, SDL_mixer, FreeType, HarfBuzz, Fontconfig, libcurl: cmake/Dependencies.cmake).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-ui-core, libgl1, libegl1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-ui-core, libgl1, libegl1${ELEVENS_DYN_PACKAGES}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)

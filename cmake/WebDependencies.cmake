@@ -49,6 +49,15 @@ web_library(harfbuzz::harfbuzz INCLUDES ${web_inc}/harfbuzz LIBS libharfbuzz.a l
 web_library(Fontconfig::Fontconfig)
 # Downloads go through the browser's fetch.
 web_library(CURL::libcurl OPTIONS -sFETCH=1)
+# The browser links every library into the page: each use_<name> is the library itself.
+foreach(pair sdl2=SDL2::SDL2 mixer=SDL2_mixer::SDL2_mixer freetype=Freetype::Freetype harfbuzz=harfbuzz::harfbuzz
+             fontconfig=Fontconfig::Fontconfig curl=CURL::libcurl)
+  string(REPLACE "=" ";" pair ${pair})
+  list(GET pair 0 name)
+  list(GET pair 1 target)
+  add_library(use_${name} INTERFACE)
+  target_link_libraries(use_${name} INTERFACE ${target})
+endforeach()
 # Single-threaded: threads would need cross-origin isolation headers from the server.
 web_library(Threads::Threads)
 

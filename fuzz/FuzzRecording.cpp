@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/input/InputTape.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InputTape tape;

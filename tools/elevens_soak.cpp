@@ -39,7 +39,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "game/ball/FootBallScript.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/content/Teams.h"
 #include "game/model/Match.h"
 #include "game/model/Difficulty.h"

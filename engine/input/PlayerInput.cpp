@@ -370,130 +370,152 @@ void PlayerInput::HandleEvent(const SDL_Event& e) {
 }
 
 void PlayerInput::Handle(const SDL_Event& e) {
-  const Vec2 canvas = CanvasSize();
   switch (e.type) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse is handled as itself
-      if (e.type == SDL_FINGERDOWN) lastDevice_ = Device::Pointer;
-      const Vec2 at{e.tfinger.x * canvas.x, e.tfinger.y * canvas.y};
-      const auto id = static_cast<int64_t>(e.tfinger.fingerId) & 0x7fffffffffffLL;
-      if (e.type == SDL_FINGERDOWN) PointerDown(id, at);
-      else if (e.type == SDL_FINGERMOTION) PointerMove(id, at);
-      else PointerUp(id, at);
-      return;
-    }
+    case SDL_FINGERUP: return HandleFinger(e);
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-      if (e.type == SDL_MOUSEBUTTONDOWN) lastDevice_ = Device::Pointer;
-      if (e.type == SDL_MOUSEBUTTONDOWN) PointerDown(kMousePointer, MouseToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      else PointerUp(kMousePointer, MouseToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      return;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      if (navigation_) Hover(MouseToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-      PointerMove(kMousePointer, MouseToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-      return;
+    case SDL_MOUSEBUTTONUP: return HandleMouseButton(e);
+    case SDL_MOUSEMOTION: return HandleMouseMotion(e);
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const int sc = e.key.keysym.scancode;
-      const bool down = e.type == SDL_KEYDOWN;
-      if (down && e.key.repeat) return;
-      if (down) lastDevice_ = Device::Keys;
-      if (down && sc == SDL_SCANCODE_F3) ui::Overlays::showFrameRate = !ui::Overlays::showFrameRate;
-      if (down && (sc == SDL_SCANCODE_H || sc == SDL_SCANCODE_F1)) ui::Overlays::showHelp = !ui::Overlays::showHelp;
-      if (down && sc == SDL_SCANCODE_Z) ui::Overlays::closeView = !ui::Overlays::closeView;
-      if (!down) {
-        // A key held down before a panel turned the focus on still lets go of what it held.
-        KeyAxes(sc, false);
-        waiting_.erase(KeySource(sc));
-        BindingUp(KeySource(sc));
-        if (navigation_) NavigationKey(sc, false);
-        return;
-      }
-      if (navigation_ && NavigationKey(sc, true)) return;
-      KeyAxes(sc, true);
-      PressBindings(KeySource(sc), sc, false, false);
-      return;
-    }
+    case SDL_KEYUP: return HandleKey(e);
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      const int which = e.cbutton.which, button = e.cbutton.button;
-      if (e.type == SDL_CONTROLLERBUTTONDOWN) lastDevice_ = Device::Pad;
-      if (e.type == SDL_CONTROLLERBUTTONUP) {
-        waiting_.erase(PadSource(which, button));
-        BindingUp(PadSource(which, button));
-        if (navigation_) NavigationPad(button, false, PadSource(which, button));
-        return;
-      }
-      if (navigation_ && NavigationPad(button, true, PadSource(which, button))) return;
-      PressBindings(PadSource(which, button), button, true, false);
-      return;
-    }
-    case SDL_CONTROLLERAXISMOTION: {
-      const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad_.x = v;
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad_.y = -v;  // SDL's y grows downwards
-      else return;
-      if (std::abs(v) > padDeadZone) lastDevice_ = Device::Pad;
-      if (navigation_) {
-        // The stick flicks the focus: one move each time it leaves the middle.
-        auto dir = [](float a, int was) { return a > 0.6f ? 1 : a < -0.6f ? -1 : std::abs(a) < 0.3f ? 0 : was; };
-        const int x = dir(pad_.x, stickX_), y = dir(pad_.y, stickY_);
-        if (x != stickX_ && x != 0) {
-          Node* f = Focused();
-          Button* b = f ? f->GetComponent<Button>() : nullptr;
-          if (b && b->onStep) Step(x);
-          else Move({static_cast<float>(x), 0.0f});
-        }
-        if (y != stickY_ && y != 0) Move({0.0f, static_cast<float>(-y)});
-        stickX_ = x;
-        stickY_ = y;
-        return;
-      }
-      ApplyAxes();
-      return;
-    }
-    case SDL_CONTROLLERDEVICEADDED: {
-      // A replay has no pads of its own to open: the recorded presses carry what they did.
-      if (replay_) return;
-      if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-      SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
-      if (!pad) {
-        Log::Debug(std::string("Input: cannot open game controller ") + std::to_string(e.cdevice.which) + ": " + SDL_GetError());
-        return;
-      }
-      const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-      if (pads_.count(id)) SDL_GameControllerClose(pad);
-      else pads_[id] = pad;
-      Log::Debug(std::string("Input: game controller connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
-      return;
-    }
-    case SDL_CONTROLLERDEVICEREMOVED: {
-      const int id = e.cdevice.which;
-      if (auto it = pads_.find(id); it != pads_.end()) {
-        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
-        pads_.erase(it);
-      }
-      // A pad pulled out mid-press lets go of everything it held.
-      std::vector<int64_t> drop;
-      for (const auto& [src, h] : held_)
-        if (src >= PadSource(id, 0) && src < PadSource(id, 1000)) drop.push_back(src);
-      for (int64_t s : drop) BindingUp(s);
-      std::erase_if(waiting_, [id](const auto& w) { return w.first >= PadSource(id, 0) && w.first < PadSource(id, 1000); });
-      pad_ = Vec2(0.0f);
-      ApplyAxes();
-      return;
-    }
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusLost();
-      else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0)
-        screen_ = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
-      return;
+    case SDL_CONTROLLERBUTTONUP: return HandlePadButton(e);
+    case SDL_CONTROLLERAXISMOTION: return HandlePadAxis(e);
+    case SDL_CONTROLLERDEVICEADDED: return PadAdded(e.cdevice.which);
+    case SDL_CONTROLLERDEVICEREMOVED: return PadRemoved(e.cdevice.which);
+    case SDL_WINDOWEVENT: return HandleWindow(e);
     default: return;
   }
+}
+
+void PlayerInput::HandleFinger(const SDL_Event& e) {
+  if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse is handled as itself
+  if (e.type == SDL_FINGERDOWN) lastDevice_ = Device::Pointer;
+  const Vec2 canvas = CanvasSize();
+  const Vec2 at{e.tfinger.x * canvas.x, e.tfinger.y * canvas.y};
+  const auto id = static_cast<int64_t>(e.tfinger.fingerId) & 0x7fffffffffffLL;
+  if (e.type == SDL_FINGERDOWN) PointerDown(id, at);
+  else if (e.type == SDL_FINGERMOTION) PointerMove(id, at);
+  else PointerUp(id, at);
+}
+
+void PlayerInput::HandleMouseButton(const SDL_Event& e) {
+  if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+  const Vec2 at = MouseToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+  if (e.type == SDL_MOUSEBUTTONDOWN) {
+    lastDevice_ = Device::Pointer;
+    PointerDown(kMousePointer, at);
+  } else {
+    PointerUp(kMousePointer, at);
+  }
+}
+
+void PlayerInput::HandleMouseMotion(const SDL_Event& e) {
+  if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+  const Vec2 at = MouseToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+  if (navigation_) Hover(at);
+  PointerMove(kMousePointer, at);
+}
+
+void PlayerInput::HandleKey(const SDL_Event& e) {
+  const int sc = e.key.keysym.scancode;
+  if (e.type == SDL_KEYUP) {
+    // A key held down before a panel turned the focus on still lets go of what it held.
+    KeyAxes(sc, false);
+    waiting_.erase(KeySource(sc));
+    BindingUp(KeySource(sc));
+    if (navigation_) NavigationKey(sc, false);
+    return;
+  }
+  if (e.key.repeat) return;
+  lastDevice_ = Device::Keys;
+  ToggleOverlays(sc);
+  if (navigation_ && NavigationKey(sc, true)) return;
+  KeyAxes(sc, true);
+  PressBindings(KeySource(sc), sc, false, false);
+}
+
+void PlayerInput::ToggleOverlays(int scancode) {
+  if (scancode == SDL_SCANCODE_F3) ui::Overlays::showFrameRate = !ui::Overlays::showFrameRate;
+  if (scancode == SDL_SCANCODE_H || scancode == SDL_SCANCODE_F1) ui::Overlays::showHelp = !ui::Overlays::showHelp;
+  if (scancode == SDL_SCANCODE_Z) ui::Overlays::closeView = !ui::Overlays::closeView;
+}
+
+void PlayerInput::HandlePadButton(const SDL_Event& e) {
+  const int which = e.cbutton.which, button = e.cbutton.button;
+  const int64_t source = PadSource(which, button);
+  if (e.type == SDL_CONTROLLERBUTTONUP) {
+    waiting_.erase(source);
+    BindingUp(source);
+    if (navigation_) NavigationPad(button, false, source);
+    return;
+  }
+  lastDevice_ = Device::Pad;
+  if (navigation_ && NavigationPad(button, true, source)) return;
+  PressBindings(source, button, true, false);
+}
+
+void PlayerInput::HandlePadAxis(const SDL_Event& e) {
+  const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+  if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad_.x = v;
+  else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad_.y = -v;  // SDL's y grows downwards
+  else return;
+  if (std::abs(v) > padDeadZone) lastDevice_ = Device::Pad;
+  if (navigation_) StickFlick();
+  else ApplyAxes();
+}
+
+void PlayerInput::StickFlick() {
+  // The stick flicks the focus: one move each time it leaves the middle.
+  auto dir = [](float a, int was) { return a > 0.6f ? 1 : a < -0.6f ? -1 : std::abs(a) < 0.3f ? 0 : was; };
+  const int x = dir(pad_.x, stickX_), y = dir(pad_.y, stickY_);
+  if (x != stickX_ && x != 0) {
+    Node* f = Focused();
+    Button* b = f ? f->GetComponent<Button>() : nullptr;
+    if (b && b->onStep) Step(x);
+    else Move({static_cast<float>(x), 0.0f});
+  }
+  if (y != stickY_ && y != 0) Move({0.0f, static_cast<float>(-y)});
+  stickX_ = x;
+  stickY_ = y;
+}
+
+void PlayerInput::PadAdded(int deviceIndex) {
+  // A replay has no pads of its own to open: the recorded presses carry what they did.
+  if (replay_) return;
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    Log::Debug(std::string("Input: cannot open game controller ") + std::to_string(deviceIndex) + ": " + SDL_GetError());
+    return;
+  }
+  const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  if (pads_.count(id)) SDL_GameControllerClose(pad);
+  else pads_[id] = pad;
+  Log::Debug(std::string("Input: game controller connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+}
+
+void PlayerInput::PadRemoved(int id) {
+  if (auto it = pads_.find(id); it != pads_.end()) {
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    pads_.erase(it);
+  }
+  // A pad pulled out mid-press lets go of everything it held.
+  auto fromPad = [id](int64_t source) { return source >= PadSource(id, 0) && source < PadSource(id, 1000); };
+  std::vector<int64_t> drop;
+  for (const auto& [src, h] : held_)
+    if (fromPad(src)) drop.push_back(src);
+  for (int64_t s : drop) BindingUp(s);
+  std::erase_if(waiting_, [&fromPad](const auto& w) { return fromPad(w.first); });
+  pad_ = Vec2(0.0f);
+  ApplyAxes();
+}
+
+void PlayerInput::HandleWindow(const SDL_Event& e) {
+  if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusLost();
+  else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0)
+    screen_ = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
 }
 
 void PlayerInput::PointerDown(int64_t id, Vec2 at) {

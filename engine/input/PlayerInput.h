@@ -114,6 +114,18 @@ class PlayerInput final : public System {
   };
   friend class ReplayFeeder;
   void Handle(const SDL_Event& e);
+  // Handle, by kind of event.
+  void HandleFinger(const SDL_Event& e);
+  void HandleMouseButton(const SDL_Event& e);
+  void HandleMouseMotion(const SDL_Event& e);
+  void HandleKey(const SDL_Event& e);
+  void ToggleOverlays(int scancode);  // F3, H or F1, Z
+  void HandlePadButton(const SDL_Event& e);
+  void HandlePadAxis(const SDL_Event& e);
+  void StickFlick();  // the pad's stick moving the focus in menus
+  void PadAdded(int deviceIndex);
+  void PadRemoved(int instanceId);
+  void HandleWindow(const SDL_Event& e);
   void Feed(char channel);
   void PointerDown(int64_t id, Vec2 at);
   void PointerMove(int64_t id, Vec2 at);

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -174,8 +175,10 @@ layout(location = 0) out vec4 fragColor;
 void main() {
   vec3 d = normalize(vDir);
   vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6)) : mix(uHorizon, uGround, min(1.0, -d.y * 6.0));
+#if SUN
   float sun = max(dot(d, uToSun), 0.0);
   c += vec3(1.0, 0.95, 0.8) * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.15);
+#endif
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -183,8 +186,11 @@ void main() {
 // Smooths the stair-steps of edges after the scene is drawn (instead of drawing it with
 // several samples a pixel, which software GL pays for in every pass and in the resolve):
 // where the four neighbours' contrast says there is an edge, the pixel takes the mean of
-// two reads along it. Seven reads a pixel; each one costs software GL about as much as
-// a tenth of the scene, so there are no more.
+// two points a little way along it, on both sides. Software GL pays for every read, a
+// filtered one most, and this pass covers every pixel: so there are seven plain texel reads
+// (the pixel, its four neighbours and the two a further step along the edge's main axis),
+// and the two points are blended from them as filtered reads would be (a diagonal
+// neighbour taken as the one beside it).
 constexpr const char* kEdgeVS = R"(
 out vec2 vUV;
 void main() {
@@ -199,24 +205,40 @@ uniform sampler2D uScene;
 uniform vec2 uTexel;
 layout(location = 0) out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 At(vec2 offset) { return texture(uScene, vUV + offset).rgb; }
-float LumaAt(ivec2 p, ivec2 last) { return Luma(texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb); }
+vec3 At(ivec2 p, ivec2 last) { return texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
-  vec3 m = At(vec2(0.0));
   ivec2 last = textureSize(uScene, 0) - 1;
   ivec2 p = ivec2(vUV / uTexel);
-  float n = LumaAt(p + ivec2(0, -1), last), s = LumaAt(p + ivec2(0, 1), last);
-  float w = LumaAt(p + ivec2(-1, 0), last), e = LumaAt(p + ivec2(1, 0), last);
+  vec3 m = texelFetch(uScene, p, 0).rgb;
+  vec3 cn = At(p + ivec2(0, -1), last), cs = At(p + ivec2(0, 1), last);
+  vec3 cw = At(p + ivec2(-1, 0), last), ce = At(p + ivec2(1, 0), last);
+  float n = Luma(cn), s = Luma(cs), w = Luma(cw), e = Luma(ce);
   float lm = Luma(m);
   float lo = min(lm, min(min(n, s), min(w, e))), hi = max(lm, max(max(n, s), max(w, e)));
-  // Across the luma gradient is along the edge; steep edges reach further.
+  // Across the luma gradient is along the edge; steep edges reach further (4/3 texel).
   vec2 dir = vec2(n - s, e - w);
   float reduce = max((n + s + w + e) * (0.25 * 0.125), 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
-  vec3 along = 0.5 * (At(dir * (-1.0 / 6.0)) + At(dir * (1.0 / 6.0)));
+  vec2 a = abs(clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0)) * (1.0 / 6.0);
+  // The reads at +-a come in pairs on each axis, whichever way the edge leans, so only the
+  // pairs' means matter: on the main axis up to two texels out, on the other one.
+  bool vertical = a.y >= a.x;
+  ivec2 step = vertical ? ivec2(0, 2) : ivec2(2, 0);
+  vec3 far = 0.5 * (At(p - step, last) + At(p + step, last));
+  vec3 nearMain = vertical ? 0.5 * (cn + cs) : 0.5 * (cw + ce);
+  vec3 nearSide = vertical ? 0.5 * (cw + ce) : 0.5 * (cn + cs);
+  float main = vertical ? a.y : a.x, side = min(vertical ? a.x : a.y, 1.0);
+  vec3 onMain = main <= 1.0 ? mix(m, nearMain, main) : mix(nearMain, far, main - 1.0);
+  vec3 along = mix(onMain, nearSide, side);
   // Flat areas keep their own pixel.
   fragColor = vec4(hi - lo < max(1.0 / 24.0, hi * 0.125) ? m : along, 1.0);
 }
+)";
+
+constexpr const char* kUpscaleFS = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUV).rgb, 1.0); }
 )";
 
 struct Item {
@@ -281,7 +303,8 @@ struct State {
   // surfaces. Unlit is the same program whatever the taps.
   Shader litPrograms[3][3];
   Shader* lit = litPrograms[1];
-  Shader depth, sky, edge;
+  Shader depth, edge, upscale;
+  Shader sky[2];  // without and with the sun's disc and glow
   Shader groundShadow[2];  // per shadow filter width
   GLuint instanceVbo = 0, skyVao = 0;
   GLuint footprintVao = 0, footprintVbo = 0;
@@ -622,16 +645,31 @@ struct LitPass {
   }
 };
 
+// Whether the sun's glow can reach any pixel of the view: it falls under half a step of an
+// 8-bit colour 46 degrees from the sun, and no view ray is further from the view's axis
+// than the frustum's corners.
+bool SunInView(const RenderView& v, const Vec3& toSun) {
+  const Mat4& p = v.projection;
+  if (p[0][0] == 0.0f || p[1][1] == 0.0f || p[2][3] == 0.0f) return true;  // not a perspective view
+  const float tanX = 1.0f / std::abs(p[0][0]), tanY = 1.0f / std::abs(p[1][1]);
+  const float corner = std::atan(std::sqrt(tanX * tanX + tanY * tanY));
+  // The camera looks along +z of its view space (row 2 of the view's rotation, in world).
+  const Vec3 forward = glm::normalize(Vec3(v.view[0][2], v.view[1][2], v.view[2][2]) * p[2][3]);
+  const float fromAxis = std::acos(std::clamp(glm::dot(forward, glm::normalize(toSun)), -1.0f, 1.0f));
+  return fromAxis - corner < 47.0f * math::kDegToRad;
+}
+
 // The sky behind everything drawn so far (depth test on, depth writes off).
 void DrawSky(State& s, const Mat4& viewProj, const Vec3& toSun) {
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  s.sky.Use();
-  s.sky.Set("uInvViewProj", glm::inverse(viewProj));
-  s.sky.Set("uZenith", s.zenith);
-  s.sky.Set("uHorizon", s.horizon);
-  s.sky.Set("uGround", s.ground);
-  s.sky.Set("uToSun", toSun);
+  const Shader& sky = s.sky[SunInView(s.view, toSun) ? 1 : 0];
+  sky.Use();
+  sky.Set("uInvViewProj", glm::inverse(viewProj));
+  sky.Set("uZenith", s.zenith);
+  sky.Set("uHorizon", s.horizon);
+  sky.Set("uGround", s.ground);
+  sky.Set("uToSun", toSun);
   glBindVertexArray(s.skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
@@ -676,14 +714,20 @@ bool ScenePass(State& s, const RenderQuality& q, const Mat4& lightVP, int w, int
 // Into the window. A multisampled target can only be resolved at its own size, so a
 // scaled one goes through a plain target first.
 void Resolve(State& s, const RenderQuality& q, int w, int h, int samples) {
-  if (q.edgeFilter && s.scene.texture) {
+  // A single-sampled target is a texture: the edge filter or a plain filtered read takes it
+  // to the window (cheaper for software GL than a scaled framebuffer blit).
+  if (s.scene.texture && (q.edgeFilter || w != s.width || h != s.height)) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, s.width, s.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    s.edge.Use();
-    glUniform2f(s.edge.Uniform("uTexel"), 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
+    if (q.edgeFilter) {
+      s.edge.Use();
+      glUniform2f(s.edge.Uniform("uTexel"), 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
+    } else {
+      s.upscale.Use();
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.scene.texture);
     glBindVertexArray(s.skyVao);
@@ -722,8 +766,9 @@ void ReleasePrograms(State& s) {
     for (Shader& l : set) l.Release();
   for (Shader& g : s.groundShadow) g.Release();
   s.depth.Release();
-  s.sky.Release();
+  for (Shader& k : s.sky) k.Release();
   s.edge.Release();
+  s.upscale.Release();
 }
 
 // The programs, or none: a half-made set would be deleted at exit, after the window's
@@ -741,8 +786,9 @@ bool LoadPrograms(State& s) {
                                        defines + kGroundShadowFS + kShadowLookup + kGroundShadowMain))
       return false;
   }
-  return s.depth.Load("depth", kDepthVS, kDepthFS) && s.sky.Load("sky", kSkyVS, kSkyFS) &&
-         s.edge.Load("edge filter", kEdgeVS, kEdgeFS);
+  return s.depth.Load("depth", kDepthVS, kDepthFS) && s.sky[0].Load("sky", kSkyVS, std::string("#define SUN 0\n") + kSkyFS) &&
+         s.sky[1].Load("sky", kSkyVS, std::string("#define SUN 1\n") + kSkyFS) &&
+         s.upscale.Load("upscale", kEdgeVS, kUpscaleFS) && s.edge.Load("edge filter", kEdgeVS, kEdgeFS);
 }
 }  // namespace
 
@@ -755,6 +801,8 @@ bool Renderer::Init() {
   }
   s.edge.Use();
   s.edge.Set("uScene", 0);
+  s.upscale.Use();
+  s.upscale.Set("uScene", 0);
   glGenBuffers(1, &s.instanceVbo);
   glGenVertexArrays(1, &s.skyVao);
   glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);

@@ -1,6 +1,7 @@
 #include "engine/uidraw/UiRenderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -29,18 +30,24 @@ void main() {
   gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
+// One program per kind of quad (MODE 0 RGBA texture, 1 coverage in red, 2 plain colour):
+// software GL pays for a branch on a uniform, and a plain rectangle needs no texture read.
 constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uMode;
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uTex, vUv);
-  if (uMode == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-  fragColor = t * vColor;
+#if MODE == 2
+  fragColor = vColor;
+#elif MODE == 1
+  fragColor = vec4(1.0, 1.0, 1.0, texture(uTex, vUv).r) * vColor;
+#else
+  fragColor = texture(uTex, vUv) * vColor;
+#endif
 }
 )";
+constexpr int kSolid = 2;
 
 unsigned MakeTexture(int w, int h, const unsigned char* rgba, bool coverage) {
   GLuint t = 0;
@@ -78,6 +85,7 @@ UiRenderer::~UiRenderer() = default;  // GL objects go with the context; Release
 
 void UiRenderer::Release() {
   if (!shader_) return;
+  for (int m = 0; m < kModes; ++m) shader_[m].Release();
   for (auto& [s, t] : sprites_) glDeleteTextures(1, &t.id);
   for (auto& [a, t] : atlases_) glDeleteTextures(1, &t.id);
   for (unsigned* t : {&white_, &disc_, &ring_}) glDeleteTextures(1, t);
@@ -91,12 +99,14 @@ void UiRenderer::Release() {
 bool UiRenderer::EnsureGl() {
   if (shader_) return true;
   if (glFailed_) return false;
-  auto s = std::make_unique<Shader>();
-  if (!s->Load("ui", kVertex, kFragment)) {
-    Log::Debug("UI: the widget shader did not build; the UI is not drawn");
-    glFailed_ = true;
-    return false;
-  }
+  auto s = std::make_unique<Shader[]>(kModes);
+  for (int m = 0; m < kModes; ++m)
+    if (!s[m].Load("ui", kVertex, "#define MODE " + std::to_string(m) + "\n" + kFragment)) {
+      Log::Debug("UI: the widget shader did not build; the UI is not drawn");
+      for (int k = 0; k < kModes; ++k) s[k].Release();
+      glFailed_ = true;
+      return false;
+    }
   shader_ = std::move(s);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -128,7 +138,7 @@ void UiRenderer::Quad(unsigned tex, int mode, float x0, float y0, float x1, floa
   batches_.back().count += 6;
 }
 
-void UiRenderer::Rect(const UiRect& r, const Vec4& c) { Quad(white_, 0, r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, c); }
+void UiRenderer::Rect(const UiRect& r, const Vec4& c) { Quad(white_, kSolid, r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, c); }
 
 void UiRenderer::Disc(Vec2 p, float radius, const Vec4& c, bool ring) {
   Quad(ring ? ring_ : disc_, 0, p.x - radius, p.y - radius, p.x + radius, p.y + radius, 0, 0, 1, 1, c);
@@ -306,9 +316,11 @@ void UiRenderer::Flush() {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, width_, height_);
-  shader_->Use();
-  glUniform2f(shader_->Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-  shader_->Set("uTex", 0);
+  for (int m = 0; m < kModes; ++m) {
+    shader_[m].Use();
+    glUniform2f(shader_[m].Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+    shader_[m].Set("uTex", 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -317,10 +329,10 @@ void UiRenderer::Flush() {
   int mode = -1;
   for (const Batch& b : batches_) {
     if (b.mode != mode) {
-      shader_->Set("uMode", b.mode);
+      shader_[b.mode].Use();
       mode = b.mode;
     }
-    glBindTexture(GL_TEXTURE_2D, b.texture);
+    if (b.mode != kSolid) glBindTexture(GL_TEXTURE_2D, b.texture);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
   }
   glBindVertexArray(0);

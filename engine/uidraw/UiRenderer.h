@@ -45,7 +45,7 @@ class UiRenderer final : public System {
   };
   struct Batch {
     unsigned texture;
-    int mode;  // 0 RGBA, 1 coverage in the red channel
+    int mode;  // 0 RGBA, 1 coverage in the red channel, 2 plain colour
     int first, count;
   };
   struct Tex {
@@ -67,7 +67,8 @@ class UiRenderer final : public System {
   const Tex& AtlasTexture(text::GlyphAtlas* a);
   void Flush();
 
-  std::unique_ptr<Shader> shader_;
+  static constexpr int kModes = 3;  // RGBA texture, coverage texture, plain colour
+  std::unique_ptr<Shader[]> shader_;
   unsigned vao_ = 0, vbo_ = 0, white_ = 0, disc_ = 0, ring_ = 0;
   bool glFailed_ = false;
   std::unordered_map<const Sprite*, Tex> sprites_;
@@ -87,4 +88,6 @@ namespace ui {
 // The game's UI on the open window: this renderer at Order 100 and the player input fed
 // by the window's events. Safe to call more than once.
 void InstallOnWindow();
+// The renderer InstallOnWindow put on the window; null before.
+const UiRenderer* WindowRenderer();
 }  // namespace ui

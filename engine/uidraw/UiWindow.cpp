@@ -8,11 +8,20 @@
 #include "engine/render/Window.h"
 #include "engine/uidraw/UiRenderer.h"
 
-void ui::InstallOnWindow() {
+namespace {
+UiRenderer& WindowUi() {
   static UiRenderer renderer;
-  static bool installed = false;
+  return renderer;
+}
+bool installed = false;
+}  // namespace
+
+const UiRenderer* ui::WindowRenderer() { return installed ? &WindowUi() : nullptr; }
+
+void ui::InstallOnWindow() {
   if (installed) return;
   installed = true;
+  UiRenderer& renderer = WindowUi();
   renderer.SetViewportSource([] { return std::pair<int, int>(Window::PixelWidth(), Window::PixelHeight()); });
   World::Get().AddSystem(&renderer);
   PlayerInput& input = PlayerInput::Get();

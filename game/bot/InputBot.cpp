@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Widgets.h"
-#include "game/bot/TapePlayer.h"
+#include "game/bot/BotActions.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
@@ -19,9 +19,10 @@
 namespace {
 constexpr float kHaveBall = 3.6f;   // the ball sits this close in front of its carrier
 // A person who wants to score carries the ball into the box and shoots from there, once
-// facing the corner he picked (or sooner with a defender on him).
-constexpr float kShootFrom = 55.0f;
-constexpr float kShootUnderPressureFrom = 70.0f;
+// facing the corner he picked (or a little sooner with a defender on him). Shooting from 55,
+// or 70 under pressure, half his goals came from farther out than 56.
+constexpr float kShootFrom = 40.0f;
+constexpr float kShootUnderPressureFrom = 45.0f;
 constexpr float kBoxDepth = 38.0f;
 constexpr float kAimInsidePost = 5.0f;
 constexpr float kShootFacing = 25.0f;
@@ -31,15 +32,11 @@ constexpr float kAboutToBeTackled = 10.0f;
 // sideways (keeping the run going forward) rather than back.
 constexpr float kDodgeAway = 2.5f, kDodgeSideways = 1.5f;
 constexpr float kChaseFrom = 22.0f;
-// Closed down: an opponent this near; an open man has none this near; a pass forward is
-// worth it when it gains this much ground toward goal.
-constexpr float kClosedDown = 9.0f;
+// An open man has no opponent this near; a pass forward is worth it when it gains this much
+// ground toward goal.
 constexpr float kOpenMan = 10.0f;
 constexpr float kWorthPassing = 15.0f;
 constexpr float kTouchlineMargin = layout::kSideLineX - 12.0f;
-// An opponent between the carrier and the goal, this near and this far off the line to it.
-constexpr float kInTheWay = 14.0f;
-constexpr float kInTheWayAngle = 50.0f;
 // Near its own goal and facing it this closely, a person passes no more.
 constexpr float kOwnGoalDanger = 80.0f;
 constexpr float kOwnGoalCone = 70.0f;
@@ -47,8 +44,8 @@ constexpr float kOwnGoalCone = 70.0f;
 constexpr float kSurePassRange = 34.0f;
 // A team-mate this far off the way the carrier faces can take a pass.
 constexpr float kPassCone = 75.0f;
-// After our kick-off pass: for this long the receiver passes on to a teammate ahead as soon
-// as an opponent comes this close, instead of running into the striker who closes him down.
+// After our kick-off pass: for this long the receiver turns away from an opponent who comes
+// this close, instead of running into the striker who closes him down.
 constexpr double kKickOffLookUpSeconds = 3.0;
 constexpr float kKickOffPressure = 35.0f;
 
@@ -138,16 +135,6 @@ Node* InputBot::OpponentNear(const Vec3& at, float radius) const {
   return nullptr;
 }
 
-Node* InputBot::InTheWay(const Vec3& at, const Vec3& goal, float radius) const {
-  const Vec3 run = Flat(goal - at);
-  for (int id = 0; id < match::kPlayersPerTeam; ++id) {
-    Node* n = opponents_[static_cast<size_t>(id)];
-    if (!n) continue;
-    const Vec3 d = Flat(n->Position() - at);
-    if (glm::length(d) < radius && math::Angle(run, d) < kInTheWayAngle) return n;
-  }
-  return nullptr;
-}
 
 Node* InputBot::MateAhead(Node* me, float range) const {
   for (int id = 0; id < match::kGoalkeeperId; ++id) {
@@ -272,6 +259,14 @@ void InputBot::Think(Node* me) {
     chaseHeld_ = false;
   }
 
+  // The keeper with the ball (a goal kick, or one he caught): a person plays it up to a
+  // team-mate at once. Run up the pitch instead, the keeper kept the clock stopped for as
+  // long as 25 s, as it only runs again with a strike.
+  if (haveBall && me == keeperA_ && passV) {
+    ReleaseStick();
+    Tap(cm_->passbutton_obj, random_.Range(0.8f, 1.2f));
+    return;
+  }
   if (haveBall) {
     const Vec3 toGoal = goal - mePos;
     // Aim inside the post away from the keeper, as a person picks a corner.
@@ -291,11 +286,12 @@ void InputBot::Think(Node* me) {
       if (off < kShootFacing) Tap(cm_->shootButton_obj, random_.Range(0.15f, 0.45f));
       return;
     }
-    // In the way: an opponent ahead, to run round. Closed down: one at the shoulder, which
-    // a person answers with a pass (running away from him sideways only led to the touchline).
-    Node* pressure = InTheWay(mePos, goal, kInTheWay);
-    if (!pressure && now < ownKickOffUntil_) pressure = OpponentNear(mePos, kKickOffPressure);
-    const bool closed = pressure || OpponentNear(mePos, kClosedDown);
+    // A person runs straight at goal as the computer's carriers do: running round every
+    // defender near the line and passing whenever one came close lost the ball more often
+    // than it kept it. Only the kick-off's receiver turns away from the striker who closes
+    // him down (passing on then, sideways into the middle, gave the computer one goal in
+    // twelve within 12 s of our kick-off).
+    Node* pressure = now < ownKickOffUntil_ ? OpponentNear(mePos, kKickOffPressure) : nullptr;
     Node* mate = MateAhead(me, 45.0f);
     // A team-mate ahead with nobody on him and nearer the goal is worth the pass, as a
     // person sees an open man up the pitch.
@@ -314,13 +310,12 @@ void InputBot::Think(Node* me) {
     const PlayerScript* mePlayer = me->GetComponent<PlayerScript>();
     const PlayerScript* receiver = mePlayer ? mePlayer->ReceiverSearch(kSurePassRange) : nullptr;
     const bool receiverThere = receiver && receiver->GetNode() != keeperA_;
-    if (passV && mate && receiverThere && !facingOwnGoal && (closed || openAhead || random_.Value() < 0.006f)) {
+    if (passV && mate && receiverThere && !facingOwnGoal && (openAhead || random_.Value() < 0.006f)) {
       Tap(cm_->passbutton_obj, random_.Range(0.15f, 0.45f));
       return;
     }
-    // Run at goal, turning away from a defender in the way: a carrier that ran on into him
-    // lost the ball at once, and the computer's side had it most of the match.
-    // Toward the box in front of goal, not the goal line from out wide.
+    // Run at goal (toward the box in front of it, not the goal line from out wide); the
+    // kick-off's receiver turns away from the striker who closes him down.
     const Vec3 goalDir = glm::normalize(Flat(goal + (mePos.z < goal.z ? -1.0f : 1.0f) * Vec3(0.0f, 0.0f, kBoxDepth) * 0.7f - mePos));
     Vec3 dir = goalDir;
     if (pressure) {

@@ -46,7 +46,6 @@ class InputBot : public Component {
   Vec3 AttackGoal() const;
   Node* OpponentNear(const Vec3& at, float radius) const;
   Node* MateAhead(Node* me, float range) const;
-  Node* InTheWay(const Vec3& at, const Vec3& goal, float radius) const;
   void Think(Node* me);
 
   ControlManager* cm_ = nullptr;

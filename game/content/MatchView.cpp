@@ -19,6 +19,7 @@
 #include "game/match/GameManager.h"
 #include "game/model/Match.h"
 #include "game/model/MatchLayout.h"
+#include "game/scenes/MatchSceneParts.h"
 
 namespace {
 int TeamIndex(const std::string& name, int fallback) {
@@ -129,36 +130,32 @@ void MatchView::Unbind() {
 }
 
 void MatchView::Bind() {
-  Node* ball = Node::Find("Ball");
+  const MatchSceneParts* parts = MatchSceneParts::Instance();
+  Node* ball = parts ? parts->ball.Get() : nullptr;
   if (!ball) return;
   Unbind();
   ballNode_ = ball;
-  camera_ = Node::FindWithTag("MainCamera");
-  indicator_ = Node::Find("CurrentPlayerIndicator");
-  ControlManager* cm = nullptr;
-  if (Node* n = Node::Find("ControlManager")) cm = n->GetComponent<ControlManager>();
+  camera_ = parts->camera;
+  indicator_ = parts->indicator;
+  ControlManager* cm = parts->controls.Get();
   controls_ = cm;
   cinema_ = cm ? cm->cinemaView : nullptr;
-  if (!indicator_ && cm) indicator_ = cm->currplayerIndi;
 
   const GameManager* gm = GameManager::Instance();
   const int a = gm ? TeamIndex(gm->TeamAName, teams::kDefaultA) : teams::kDefaultA;
   const int b = gm ? TeamIndex(gm->TeamBName, teams::kDefaultB) : teams::kDefaultB;
-  for (int team = 0; team < 2; ++team)
-    for (int id = 0; id < match::kPlayersPerTeam; ++id) {
-      Node* root = Node::Find((team == 0 ? "TeamA_" : "TeamB_") + std::to_string(id));
-      if (!root) continue;
-      Node* model = root->FindChild("Model");
-      Animator* anim = model ? model->GetComponent<Animator>() : nullptr;
-      if (!anim) {
-        Log::Debug("MatchView: " + root->name + " has no animated model; not drawn");
-        continue;
-      }
-      players_.push_back({root, model, anim, KitFor(team == 0 ? a : b, id), team});
+  for (const MatchSceneParts::Footballer& f : parts->footballers) {
+    Node* root = f.root.Get();
+    if (!root) continue;
+    if (!f.anim) {
+      Log::Debug("MatchView: " + root->name + " has no animated model; not drawn");
+      continue;
     }
-  if (Node* n = Node::Find("EffectManager"))
-    if (auto* fx = n->GetComponent<EffectManager>())
-      for (Node* e : fx->Pool()) bursts_.push_back({e, -1.0});
+    const int side = f.team == match::kTeamA ? 0 : 1;
+    players_.push_back({f.root, f.model, f.anim, KitFor(side == 0 ? a : b, f.id), side});
+  }
+  if (EffectManager* fx = parts->effects.Get())
+    for (Node* e : fx->Pool()) bursts_.push_back({e, -1.0});
   bound_ = true;
 }
 

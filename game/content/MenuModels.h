@@ -7,14 +7,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/render/Material.h"
 
+class Animator;
 class NodeClip;
 
-// A footballer model. The animated skeleton is on the child named "Model"; the shirt and
-// shorts come from the material's main texture.
+// A footballer model. The animated skeleton is on a child (the menu builder hands it
+// over); the shirt and shorts come from the material's main texture.
 class KitModel : public Component {
  public:
+  Ref<Animator> animator;
   Material own;
   // Usually `own`; the main menu's footballer wears team A's material.
   Material* material = &own;
@@ -35,8 +38,14 @@ class KitModel : public Component {
 // z up the board, both about -1..1; the own goal at z = -1).
 class FormationBoard : public Component {
  public:
+  struct Figure {
+    Ref<Node> node;  // a child of the board, moved by its animator
+    Ref<Animator> animator;  // of the figure's model
+  };
   // Figures wear this material's kit (team A's).
   Material* material = nullptr;
+  // Handed over by the menu builder, in the order of the board's children.
+  std::vector<Figure> figures;
 
   void OnEnable() override { Registry().push_back(this); }
   void OnDisable() override { std::erase(Registry(), this); }

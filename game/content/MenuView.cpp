@@ -98,18 +98,13 @@ void MenuView::AfterLookAtPass() {
     k.latestAt = at;
     now.emplace(anim, std::move(k));
   };
-  for (KitModel* km : KitModel::All()) {
-    Node* model = km->GetNode() ? km->GetNode()->FindChild("Model") : nullptr;
-    if (const Animator* anim = model ? model->GetComponent<Animator>() : nullptr) keep(anim, Vec3(0.0f));
-  }
-  for (FormationBoard* board : FormationBoard::All()) {
-    Node* n = board->GetNode();
-    for (int id = 0; n && id < n->ChildCount(); ++id) {
-      Node* f = n->GetChild(id);
-      Node* model = f ? f->FindChild("Model") : nullptr;
-      if (const Animator* anim = model ? model->GetComponent<Animator>() : nullptr) keep(anim, f->LocalPosition());
+  for (KitModel* km : KitModel::All())
+    if (const Animator* anim = km->animator.Get()) keep(anim, Vec3(0.0f));
+  for (FormationBoard* board : FormationBoard::All())
+    for (const FormationBoard::Figure& fig : board->figures) {
+      Node* f = fig.node.Get();
+      if (const Animator* anim = f ? fig.animator.Get() : nullptr) keep(anim, f->LocalPosition());
     }
-  }
   kept_ = std::move(now);
 }
 
@@ -153,8 +148,7 @@ void MenuView::Render() {
     Node* n = km->GetNode();
     if (!n || !n->ActiveInHierarchy()) continue;
     UiRect r;
-    Node* model = n->FindChild("Model");
-    Animator* anim = model ? model->GetComponent<Animator>() : nullptr;
+    Animator* anim = km->animator.Get();
     if (!anim || !ui::RectOf(n, fr.canvas, r)) continue;
     const Vec3 feet = fr.At({r.x + r.w * 0.5f, r.y + r.h});
     const float scale = fr.Height(r.h) * 0.94f / kFootballerHeight;
@@ -193,11 +187,10 @@ void MenuView::Render() {
     Renderer::Draw(box_, pitch.data(), static_cast<int>(pitch.size()), {false, true, false, false});
 
     const float figure = 0.20f * half / kFootballerHeight;
-    for (int id = 0; id < n->ChildCount(); ++id) {
-      Node* f = n->GetChild(id);
+    for (const FormationBoard::Figure& fig : board->figures) {
+      Node* f = fig.node.Get();
       if (!f || !f->ActiveSelf()) continue;
-      Node* model = f->FindChild("Model");
-      Animator* anim = model ? model->GetComponent<Animator>() : nullptr;
+      Animator* anim = fig.animator.Get();
       if (!anim) continue;
       const Vec3 at = Vec3(b * Vec4(Spot(anim, f->LocalPosition()), 1.0f));
       Mat4 m = glm::translate(Mat4(1.0f), at);

@@ -47,6 +47,7 @@ UIManager::UIManager() { Callable("ShowADs", &UIManager::ShowADs); }
 
 // ---- lifecycle ----
 void UIManager::OnCreate() {
+  Track(this);
   Quality::SetLevel(2);
   // The match's pause button stops time and its home button comes straight here.
   Time::SetScale(1.0f);

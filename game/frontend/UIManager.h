@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "game/model/Match.h"
 
 class Font;
@@ -17,7 +18,8 @@ class Sprite;
 class Text;
 class Texture;
 
-class UIManager : public Component {
+// Instance(): the loaded menu's.
+class UIManager : public Component, public Singleton<UIManager> {
  public:
   UIManager();
 
@@ -52,6 +54,7 @@ class UIManager : public Component {
 
   void OnCreate() override;
   void OnStart() override;
+  void OnDestroy() override { Release(this); }
 
   // Bound to the menu's controls.
   void EnterButton();

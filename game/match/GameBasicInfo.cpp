@@ -285,10 +285,22 @@ PlayerScript* GameBasicInfo::Presser(int team) {
   return pressers_[static_cast<size_t>(team - 1)];
 }
 
+PlayerScript* GameBasicInfo::Cover(int team) {
+  if (team != match::kTeamA && team != match::kTeamB) return nullptr;
+  if (pressersFrame_ != Time::FrameCount()) ChoosePressers();
+  return covers_[static_cast<size_t>(team - 1)];
+}
+
 void GameBasicInfo::ChoosePressers() {
   pressersFrame_ = Time::FrameCount();
   pressers_ = {};
+  covers_ = {};
   const FootBallScript* ball = footBallScript;
+  const Node* holder = ball && ball->hasOwner && ball->GetNode()->Parent() ? ball->GetNode()->Parent()->Root() : nullptr;
+  if (holder != carrier_) {
+    carrier_ = holder;
+    carriedSince_ = Time::Now();
+  }
   if (!ball || !firstPass || ball->active || ball->placementPending) return;
   // The kick-off's receiver gets a moment to look up before anyone runs at him from afar.
   if (Time::Now() - firstPassAt_ < levers::kKickOffGrace) return;
@@ -317,5 +329,29 @@ void GameBasicInfo::ChoosePressers() {
       }
     }
     pressers_[static_cast<size_t>(team - 1)] = best;
+    // A carrier the presser only follows is never caught: after a while one from in front
+    // comes too.
+    if (!carrier_ || !ball->hasOwner || Time::Now() - carriedSince_ < levers::kCoverAfter) continue;
+    const PlayerScript* c = PlayerOf(const_cast<Node*>(carrier_));
+    if (!c || !c->OppoGoalPost) continue;
+    const Vec3 goal = c->OppoGoalPost->Position();
+    const float carrierToGoal = glm::length(Vec2(at.x - goal.x, at.z - goal.z));
+    PlayerScript* cover = nullptr;
+    float coverD = 0.0f;
+    for (int k = 0; k < match::kPlayersPerTeam; ++k) {
+      PlayerScript* p = PlayerOf(trans[static_cast<size_t>(k)]);
+      if (!p || p == best || p->playeID == match::kGoalkeeperId || p->inControl || p->passreciever || p->ballOwner) continue;
+      if (p->playerstate != PlayerScript::AttackState && p->playerstate != PlayerScript::DefendState &&
+          p->playerstate != PlayerScript::ChaseBall)
+        continue;
+      const Vec3 q = p->GetNode()->Position();
+      if (glm::length(Vec2(q.x - goal.x, q.z - goal.z)) >= carrierToGoal) continue;  // not goal-side
+      const float dist = glm::length(Vec2(q.x - at.x, q.z - at.z));
+      if (!cover || dist < coverD) {
+        cover = p;
+        coverD = dist;
+      }
+    }
+    covers_[static_cast<size_t>(team - 1)] = cover;
   }
 }

@@ -105,6 +105,9 @@ class GameBasicInfo : public Component, public Singleton<GameBasicInfo> {
   // none while `team` has it, while play is stopped, or while its own pass is on the way.
   // Without it a carrier nobody came near kept the ball for good.
   PlayerScript* Presser(int team);
+  // A second one of `team` once an opponent has carried the ball for a while: the nearest
+  // who stands between him and the goal he attacks, to meet him from the front.
+  PlayerScript* Cover(int team);
 
  private:
   static inline const SlotTable kEmptyTable{};
@@ -121,4 +124,7 @@ class GameBasicInfo : public Component, public Singleton<GameBasicInfo> {
   double firstPassAt_ = -1e9;
   long long pressersFrame_ = -1;
   std::array<PlayerScript*, 2> pressers_{};
+  std::array<PlayerScript*, 2> covers_{};
+  const Node* carrier_ = nullptr;
+  double carriedSince_ = 0.0;
 };

@@ -55,7 +55,9 @@ inline Vec3 SlotSpot(int slot, int side) {
 // out) he was pressed at once and a firm pass ran on to the touchline.
 inline constexpr Vec3 kFirstTouch{2.5f, 0.0f, 0.0f};
 // For the team defending the +z goal (side 0); the other side's spot is mirrored in z.
-inline constexpr Vec3 kReceiveFirstTouch{-22.0f, 0.0f, 18.0f};
+// Wide of the strikers who stand at the circle: at (-22, 18) the opponents' forward took the
+// ball off him within a second, and one goal in eight came within 12 s of a kick-off.
+inline constexpr Vec3 kReceiveFirstTouch{-30.0f, 0.0f, 18.0f};
 inline constexpr Vec3 ReceiveFirstTouch(const Vec3& sideZeroSpot, int side) {
   return side == 0 ? sideZeroSpot : Vec3(sideZeroSpot.x, sideZeroSpot.y, -sideZeroSpot.z);
 }

@@ -23,6 +23,10 @@ inline constexpr float kShootRange = 60.0f;
 // Seconds after a team's own pass or throw during which its nearest footballer leaves the
 // ball to the receiver instead of pressing for it.
 inline constexpr float kOwnPassLeftAlone = 2.0f;
+// Once an opponent has carried the ball this long, a second footballer, the nearest from
+// between him and the goal he attacks, closes him down too: the presser alone only followed
+// a carrier as fast as himself, who ran the length of the pitch.
+inline constexpr float kCoverAfter = 4.0f;
 // For this long after a kick-off pass nobody closes down from afar (the chase within
 // kChaseStart still runs).
 inline constexpr float kKickOffGrace = 3.0f;
@@ -51,6 +55,8 @@ inline constexpr float kBackInPlayAfterReset = 2.0f;
 inline constexpr float kShotInsidePost = 5.0f;
 // A computer carrier who has held the ball this long passes to the first team-mate ahead.
 inline constexpr float kCarrierPlaysOnAfter = 5.0f;
+// One who still has it this long, with nobody ahead to pass to, clears it toward the goal.
+inline constexpr float kCarrierClearsAfter = 7.5f;
 // A shot rises by this much of its aim per second the shot button is held: at 0.25 most
 // shots held past half a second flew over the bar.
 inline constexpr float kShotLiftGrowth = 0.2f;

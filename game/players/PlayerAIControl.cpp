@@ -84,7 +84,7 @@ Vec3 PlayerScript::ShotTarget() const {
 
 bool PlayerScript::IsPresser() const {
   GameBasicInfo* hub = GameBasicInfo::Instance();
-  return hub && hub->Presser(Team) == this;
+  return hub && (hub->Presser(Team) == this || hub->Cover(Team) == this);
 }
 
 void PlayerScript::AIControlCode() {
@@ -94,6 +94,11 @@ void PlayerScript::AIControlCode() {
     chase = false;
   }
   if (!footballscript) return;
+  // How long he has had it, from the first frame he has it, however he came to have it.
+  if (ballOwner != hadBall_) {
+    hadBall_ = ballOwner;
+    heldSince_ = Time::Now();
+  }
   HurryWhileStopped();
   switch (playerstate) {
     case InitState: AIInit(); break;
@@ -171,6 +176,12 @@ void PlayerScript::AIAttack() {
     if (!forcePass && !prep_pass && !prep_kick && !finalKick && Time::Now() - heldSince_ > levers::kCarrierPlaysOnAfter &&
         returnCanpass())
       forcePass = true;
+    // Nobody ahead to take it either: he clears it upfield rather than carry it on alone.
+    if (!forcePass && !prep_pass && !prep_kick && !finalKick && OppoGoalPost &&
+        Time::Now() - heldSince_ > levers::kCarrierClearsAfter) {
+      FaceAtOnce(OppoGoalPost->Position());
+      finalKick = true;
+    }
     if (forcePass) {
       allowPass = false;
       forcePass = false;

@@ -37,6 +37,17 @@ PlayerScript* PlayerScript::ReceiverSearch(float range) const {
   return best > 0.0f ? pick : nullptr;
 }
 
+PlayerScript* PlayerScript::KickOffReceiver() const {
+  const GameBasicInfo* hub = GameBasicInfo::Instance();
+  if (!hub) return nullptr;
+  const int type = hub->returnPlayerTypeRS(Team);
+  for (Node* mate : TeamPlayer) {
+    PlayerScript* p = mate ? mate->GetComponent<PlayerScript>() : nullptr;
+    if (p && p != this && p->playerType == type) return p;
+  }
+  return nullptr;
+}
+
 bool PlayerScript::returnCanpass() { return ReceiverSearch(50.0f) != nullptr; }
 
 void PlayerScript::ResetAim() {
@@ -54,7 +65,6 @@ void PlayerScript::SetBallCollider(bool on) {
 
 // ---- taking the ball ----
 void PlayerScript::GotBall() {
-  heldSince_ = Time::Now();
   finKick = true;
   forcePass = false;
   finalKick = false;
@@ -152,6 +162,10 @@ void PlayerScript::CHangeStateDelay() {
 // ---- pass ----
 void PlayerScript::PreparePass() {
   if (!HolderHoldsBall()) return;
+  // The search reaches farther the longer this pass is held, not for every gauge shown since
+  // the last pass: grown by shots and dropped passes it reached the own keeper from the
+  // halfway line, and the ball ran past him into the net.
+  passdistance = 30.0f;
   prep_pass = true;
   ShowGauge(true);
   if (auto* ball = BallHolder()->GetChild(0)->GetComponent<FootBallScript>()) ball->PassBallPressDown();
@@ -182,7 +196,14 @@ void PlayerScript::GoforPass() {
   }
   throwinReached = false;
   ResetAim();
-  if (PlayerScript* receiver = ReceiverSearch(passdistance)) {
+  // The computer's kick-off goes to the footballer meant to receive it behind the line: to
+  // whoever stood in the taker's way, it often went to one within reach of the opponents.
+  // The user's goes where he aims it, or to that footballer when nobody is in reach there:
+  // a short tap used to send it along the halfway line to the touchline.
+  PlayerScript* receiver = !inControl && playerstate == InitState ? KickOffReceiver() : nullptr;
+  if (!receiver) receiver = ReceiverSearch(passdistance);
+  if (!receiver && playerstate == InitState) receiver = KickOffReceiver();
+  if (receiver) {
     AimAt(receiver->GetNode());
     receiver->RecievePass();
   } else {
@@ -190,7 +211,10 @@ void PlayerScript::GoforPass() {
   }
   ShowGauge(false);
   if (HolderHoldsBall()) {
-    if (playerstate == GoalKickState && OppoGoalPost) FaceAtOnce(OppoGoalPost->Position());
+    // A keeper clears upfield whatever he faced: one walking back to his line struck his
+    // clearance into his own net.
+    if ((playerstate == GoalKickState || playeID == match::kGoalkeeperId) && OppoGoalPost)
+      FaceAtOnce(OppoGoalPost->Position());
     if (footballscript) footballscript->active = false;
     if (auto* ball = BallHolder()->GetChild(0)->GetComponent<FootBallScript>()) ball->PassBallPressUp();
     passdistance = 30.0f;
@@ -259,6 +283,7 @@ void PlayerScript::PrepareThrowin() {
   // show after the throw, a press across half time) would strike the ball later from
   // whoever has it then, at his feet, and restart the clock.
   if (!HandHoldsBall() || IsCallPending("GoForThowin")) return;
+  passdistance = 30.0f;
   prep_thro_in = true;
   ShowGauge(true);
   if (footballscript) footballscript->ThrowInBallDown();

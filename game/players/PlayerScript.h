@@ -147,6 +147,8 @@ class PlayerScript : public Component {
 
   // The teammate the receiver search picks within `range`, or null.
   PlayerScript* ReceiverSearch(float range) const;
+  // The team-mate whose place is the kick-off receiver's spot, if any.
+  PlayerScript* KickOffReceiver() const;
   // The node the carried ball hangs from: second child of the root's first child.
   Node* BallHolder() const;
   bool HolderHoldsBall() const;
@@ -173,6 +175,7 @@ class PlayerScript : public Component {
   bool OnSpot(const Vec3& spot) const;
   bool IsPresser() const;
   double heldSince_ = 0.0;  // when this footballer last took the ball
+  bool hadBall_ = false;
   Vec3 ShotTarget() const;
   void HurryWhileStopped();
   bool hurrying_ = false;

@@ -117,8 +117,9 @@ void ScaleToDifficulty(PlayerScript* p, NavAgent* agent) {
 }
 }  // namespace
 
-PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int side) {
+PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int side, FootballerNodes* nodes) {
   const FootballerNodes f = BuildFootballerNodes(s, FootballerName(team, id), at, side);
+  if (nodes) *nodes = f;
   AddAnimators(f, id == match::kGoalkeeperId);
   AddPickup(f, id == match::kGoalkeeperId);
   AddBody(f);

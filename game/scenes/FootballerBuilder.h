@@ -28,6 +28,7 @@ FootballerNodes BuildFootballerNodes(Scene& s, const std::string& name, const Ve
 // "TeamA_<id>" or "TeamB_<id>", as the match names footballers.
 std::string FootballerName(int team, int id);
 // The match footballer: the objects with their animators, triggers, body, navigation
-// agent and scripts (the keeper is id match::kGoalkeeperId).
-PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int side);
+// agent and scripts (the keeper is id match::kGoalkeeperId). `nodes`, when given, gets
+// the objects it is made of.
+PlayerScript* BuildFootballer(Scene& s, int team, int id, const Vec3& at, int side, FootballerNodes* nodes = nullptr);
 }  // namespace scenes

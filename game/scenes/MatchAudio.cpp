@@ -41,7 +41,6 @@ float MatchAudio::NearGoal(const Vec3& ball) {
 }
 
 void MatchAudio::OnStart() {
-  ball_ = Node::Find("Ball");
   FootBallScript::onStrike.Add(this, &MatchAudio::OnStrike);
   if (const GameBasicInfo* hub = GameBasicInfo::Instance()) goals_ = hub->TeamAGoalCount + hub->TeamBGoalCount;
   if (murmur) {
@@ -68,11 +67,11 @@ void MatchAudio::OnStrike(int team, int kind) {
 }
 
 void MatchAudio::OnFixedUpdate() {
-  if (!ball_) return;
+  if (!ball) return;
   const double now = Time::Now();
   // The woodwork: the ball, free and near a post or the bar, turns sharply or slows hard.
-  const Vec3 p = ball_->Position();
-  const bool free = ball_->Parent() == nullptr;
+  const Vec3 p = ball->Position();
+  const bool free = ball->Parent() == nullptr;
   if (havePos_ && free) {
     const Vec3 v = (p - lastPos_) / Time::FixedDelta();
     const float before = glm::length(lastVel_), after = glm::length(v);
@@ -89,7 +88,7 @@ void MatchAudio::OnFixedUpdate() {
   havePos_ = true;
 
   // A tackle: the ball goes from one team's feet to the other's without a strike between.
-  const Node* holder = free ? nullptr : ball_->Parent()->Root();
+  const Node* holder = free ? nullptr : ball->Parent()->Root();
   const PlayerScript* ps = holder ? holder->GetComponent<PlayerScript>() : nullptr;
   if (ps) {
     // Taken off the other team's feet, or picked up just after they lost it.
@@ -109,7 +108,7 @@ void MatchAudio::OnUpdate() {
     if (goals > goals_) roarUntil_ = now + 4.0;
     goals_ = goals;
   }
-  float target = ball_ ? NearGoal(ball_->Position()) : 0.0f;
+  float target = ball ? NearGoal(ball->Position()) : 0.0f;
   if (now < roarUntil_) target = 1.0f;
   // Quick to rise, slow to settle, as a crowd is.
   const float dt = Time::Delta();

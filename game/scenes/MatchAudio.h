@@ -11,6 +11,7 @@ class SoundSource;
 class MatchAudio : public Component {
  public:
   // Scene values.
+  Node* ball = nullptr;
   SoundSource* effects = nullptr;  // plays the one-shots
   SoundSource* murmur = nullptr;   // the second crowd layer, looping
   SoundSource* excited = nullptr;  // the roused crowd, looping, its volume following the play
@@ -34,7 +35,6 @@ class MatchAudio : public Component {
   void OnStrike(int team, int kind);
   void Play(const SoundClip* clip, float volume = 1.0f);
 
-  Node* ball_ = nullptr;
   Vec3 lastPos_{0.0f}, lastVel_{0.0f};
   bool havePos_ = false;
   double postQuietUntil_ = 0.0;

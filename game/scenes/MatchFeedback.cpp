@@ -19,6 +19,7 @@
 #include "game/match/GameManager.h"
 #include "game/model/Match.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/MatchSceneParts.h"
 #include "game/services/ServiceScreens.h"
 
 namespace {
@@ -75,12 +76,8 @@ bool MatchFeedback::CanvasPoint(const Node* camera, const Vec3& world, Vec2 canv
 }
 
 void MatchFeedback::OnStart() {
-  camera_ = Node::Find("Main Camera");
-  ball_ = Node::Find("Ball");
   // The result page's figures are the report's: the same watcher, kept with the scene.
-  for (const char* name : {"Spectator", "MatchStats"})
-    if (Node* n = Node::Find(name))
-      if (auto* s = n->GetComponent<MatchStats>()) stats_ = s;
+  if (const MatchSceneParts* parts = MatchSceneParts::Instance()) stats_ = parts->stats.Get();
   if (!stats_) stats_ = GetNode()->AddComponent<MatchStats>();
   if (const GameBasicInfo* hub = GameBasicInfo::Instance()) {
     shownA_ = hub->TeamAGoalCount;
@@ -145,13 +142,13 @@ void MatchFeedback::UpdateBanner() {
 
 MatchFeedback::Restart MatchFeedback::WaitingRestart() const {
   const ControlManager* c = controls;
-  if (!c || !c->currPlayer || !ball_) return Restart::None;
+  if (!c || !c->currPlayer || !ball) return Restart::None;
   if (Shown(c->cinemaView) || Shown(c->pausePanelObj) || Shown(c->HalftimeObj) || Shown(c->ResultPAge))
     return Restart::None;
   const PlayerScript* me = c->currPlayer;
   const Node* meNode = me->GetNode();
-  const Node* holder = ball_->Parent() ? ball_->Parent()->Root() : nullptr;
-  const Vec3 d = ball_->Position() - meNode->Position();
+  const Node* holder = ball->Parent() ? ball->Parent()->Root() : nullptr;
+  const Vec3 d = ball->Position() - meNode->Position();
   const bool atMyFeet = holder == meNode || std::hypot(d.x, d.z) < 2.5f;
   if (!atMyFeet) return Restart::None;
   const bool shoot = Shown(c->shootButton_obj), pass = Shown(c->passbutton_obj), sprint = Shown(c->Sprintbutton_obj);
@@ -175,7 +172,7 @@ void MatchFeedback::UpdatePrompt() {
   // Just above the taker's head, kept on the screen.
   auto* rt = prompt->GetComponent<RectTransform>();
   Vec2 at;
-  if (!rt || !controls || !CanvasPoint(camera_, controls->currPlayer->GetNode()->Position() + Vec3(0, 3.2f, 0), Canvas(), at))
+  if (!rt || !controls || !CanvasPoint(camera, controls->currPlayer->GetNode()->Position() + Vec3(0, 3.2f, 0), Canvas(), at))
     return;
   const Vec2 canvas = Canvas(), half = rt->size * 0.5f;
   rt->anchorMin = rt->anchorMax = {0.0f, 0.0f};
@@ -188,7 +185,7 @@ void MatchFeedback::UpdateGauge() {
   if (!gauge || !Shown(gauge) || !controls || !controls->currPlayer) return;
   auto* rt = gauge->GetComponent<RectTransform>();
   Vec2 at;
-  if (!rt || !CanvasPoint(camera_, controls->currPlayer->GetNode()->Position(), Canvas(), at)) return;
+  if (!rt || !CanvasPoint(camera, controls->currPlayer->GetNode()->Position(), Canvas(), at)) return;
   // Under the footballer's feet, where the eye already is.
   const Vec2 canvas = Canvas(), half = rt->size * 0.5f;
   rt->anchorMin = rt->anchorMax = {0.0f, 0.0f};

@@ -24,8 +24,10 @@ class MatchFeedback : public Component {
   // Where a world point lands on the canvas seen from `camera`, or false behind it.
   static bool CanvasPoint(const Node* camera, const Vec3& world, Vec2 canvas, Vec2& out);
 
-  // Scene values, set by the HUD.
+  // Scene values, set by the HUD and the match builder.
   ControlManager* controls = nullptr;
+  Node* ball = nullptr;
+  Node* camera = nullptr;
   Node* goalBanner = nullptr;
   Text* goalWord = nullptr;
   Text* goalScore = nullptr;
@@ -56,8 +58,6 @@ class MatchFeedback : public Component {
   Vec2 Canvas() const;
 
   MatchStats* stats_ = nullptr;
-  Node* camera_ = nullptr;
-  Node* ball_ = nullptr;
   int shownA_ = 0, shownB_ = 0;
   double bannerUntil_ = -1.0;
   Restart waiting_ = Restart::None;

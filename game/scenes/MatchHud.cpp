@@ -358,7 +358,7 @@ void BuildAdsPanel(Scene& scene, Node* canvas, ControlManager& cm) {
   LabelFill(Label(scene, "AdsLabel", cm.AdsPanel, "ADVERTISEMENT", 44.0f));
 }
 
-void BuildFeedback(Scene& scene, Node* canvas, ControlManager& cm, Node* gauge, const ResultFigures& result) {
+MatchFeedback* BuildFeedback(Scene& scene, Node* canvas, ControlManager& cm, Node* gauge, const ResultFigures& result) {
   ControlManager* c = &cm;
   // The goal banner, the restart prompt and the rest of what the match tells the player.
   Node* banner = scene.CreateNode("GoalBanner", canvas);
@@ -388,11 +388,13 @@ void BuildFeedback(Scene& scene, Node* canvas, ControlManager& cm, Node* gauge, 
   for (Node* b : {cm.shootButton_obj, cm.passbutton_obj, cm.Sprintbutton_obj, cm.SelectButton_obj, cm.chaseButton_Obj,
                   cm.throwInButton_Obj})
     feedback->touchButtons.push_back(b->GetComponent<Image>());
+  return feedback;
 }
 
 }  // namespace
 
-void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScript*, 11>& teamA) {
+MatchFeedback* BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScript*, 11>& teamA,
+                             FloatingJoystick& joystick) {
   Node* canvas = scene.CreateNode("Canvas");
   canvas->AddComponent<Canvas>();
   Fill(canvas);
@@ -409,11 +411,11 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   const HalftimeLabels halftime = BuildHalftimePanel(scene, canvas, cm);
   const ResultFigures result = BuildResultPage(scene, canvas, cm);
   BuildAdsPanel(scene, canvas, cm);
-  BuildFeedback(scene, canvas, cm, gauge, result);
+  MatchFeedback* feedback = BuildFeedback(scene, canvas, cm, gauge, result);
 
   // The marker drawn under the current footballer: a world object, not a widget.
   cm.currplayerIndi = scene.CreateNode("CurrentPlayerIndicator");
-  cm.josttick_obj = Node::Find("Floating Joystick");
+  cm.josttick_obj = joystick.GetNode();
 
   // Words 6 to 11 of the word table, in order.
   cm.languagetoconvert = {score.you, score.them, halftime.start, halftime.half, skipLabel, resumeLabel};
@@ -423,5 +425,6 @@ void BuildMatchHud(Scene& scene, ControlManager& cm, const std::array<PlayerScri
   PlayerInput::Get().SetBindings(MatchBindings());
   word_label::LocaliseHelpList();
   PlayerInput::Get().SetNavigation(false);  // the arrows steer; panels turn the focus on (MatchFeedback)
+  return feedback;
 }
 }  // namespace scenes

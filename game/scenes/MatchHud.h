@@ -4,9 +4,13 @@
 #include <array>
 
 class ControlManager;
+class FloatingJoystick;
+class MatchFeedback;
 class PlayerScript;
 class Scene;
 
 namespace scenes {
-void BuildMatchHud(Scene& scene, ControlManager& controls, const std::array<PlayerScript*, 11>& teamA);
+// Returns the feedback component it made, for the builder to hand it the ball and camera.
+MatchFeedback* BuildMatchHud(Scene& scene, ControlManager& controls, const std::array<PlayerScript*, 11>& teamA,
+                             FloatingJoystick& joystick);
 }

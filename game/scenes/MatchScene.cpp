@@ -3,8 +3,11 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/Sound.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -30,8 +33,10 @@
 #include "game/scenes/FootballerBuilder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MatchAudio.h"
+#include "game/scenes/MatchFeedback.h"
 #include "game/scenes/MatchHud.h"
 #include "game/scenes/MatchNav.h"
+#include "game/scenes/MatchSceneParts.h"
 
 namespace scenes {
 namespace {
@@ -137,6 +142,7 @@ void BuildPitch(Scene& scene, GameBasicInfo& hub) {
 struct SoundsAndEffects {
   SoundManager* sound = nullptr;
   EffectManager* effects = nullptr;
+  MatchAudio* audio = nullptr;
 };
 
 // The ball's sound manager, the crowd, the match's own sounds and the goal effect.
@@ -176,7 +182,7 @@ SoundsAndEffects BuildSoundsAndEffects(Scene& scene) {
   auto* effects = scene.CreateNode("EffectManager")->AddComponent<EffectManager>();
   effects->GoalEffect = effectTemplate;
   effects->GoalEffectCount = 2;
-  return {sound, effects};
+  return {sound, effects, audio};
 }
 
 // The ball on the centre spot.
@@ -232,7 +238,8 @@ using Team = std::array<PlayerScript*, match::kPlayersPerTeam>;
 
 // Both teams, each footballer starting on the spot of its own slot; team A plays the
 // formation chosen in the menu. Every footballer knows its team-mates.
-std::array<Team, 2> BuildTeams(Scene& scene, GameBasicInfo& hub, FootBallScript* football) {
+std::array<Team, 2> BuildTeams(Scene& scene, GameBasicInfo& hub, FootBallScript* football,
+                               std::vector<MatchSceneParts::Footballer>& parts) {
   const GameBasicInfo::SlotTable* tables[] = {&hub.arr442, &hub.arr325, &hub.arr433, &hub.arr352, &hub.arr424};
   auto tableOf = [&tables](int formation) { return tables[formation >= 0 && formation < 5 ? formation : 0]; };
   const int formationA = GameManager::Instance() ? GameManager::Instance()->Formation : hub.curr_formation;
@@ -242,8 +249,10 @@ std::array<Team, 2> BuildTeams(Scene& scene, GameBasicInfo& hub, FootBallScript*
     const int side = a ? hub.Team1Side : hub.Team2Side;
     const auto& table = *tableOf(a ? formationA : hub.curr_formation_oppo);
     for (int id = 0; id < match::kPlayersPerTeam; ++id) {
-      PlayerScript* p = BuildFootballer(scene, team, id, layout::SlotSpot(table[static_cast<size_t>(id)], side), side);
+      FootballerNodes nodes;
+      PlayerScript* p = BuildFootballer(scene, team, id, layout::SlotSpot(table[static_cast<size_t>(id)], side), side, &nodes);
       p->footballscript = football;
+      parts.push_back({nodes.root, nodes.model, nodes.model->GetComponent<Animator>(), team, id});
       teams[a ? 0 : 1][static_cast<size_t>(id)] = p;
       (a ? hub.TeamATrans : hub.TeamBTrans)[static_cast<size_t>(id)] = p->GetNode();
     }
@@ -255,8 +264,9 @@ std::array<Team, 2> BuildTeams(Scene& scene, GameBasicInfo& hub, FootBallScript*
 }
 
 // The on-screen stick and the controls of the user's team.
-ControlManager* BuildControls(Scene& scene, SoundManager* sound, FootBallScript* football, const Team& teamA) {
-  scene.CreateNode("Floating Joystick")->AddComponent<FloatingJoystick>();
+ControlManager* BuildControls(Scene& scene, SoundManager* sound, FootBallScript* football, const Team& teamA,
+                              FloatingJoystick*& joystick) {
+  joystick = scene.CreateNode("Floating Joystick")->AddComponent<FloatingJoystick>();
   auto* controls = scene.CreateNode("ControlManager")->AddComponent<ControlManager>();
   controls->soundmanager = sound;
   football->controlmanager = controls;
@@ -274,8 +284,26 @@ void BuildMatch(Scene& scene) {
   hub->footBallScript = football;
   hub->cam = BuildCamera(scene, football->GetNode());
   BuildMarkers(scene, *hub);
-  const std::array<Team, 2> teams = BuildTeams(scene, *hub, football);
-  ControlManager* controls = BuildControls(scene, fx.sound, football, teams[0]);
-  BuildMatchHud(scene, *controls, teams[0]);
+  std::vector<MatchSceneParts::Footballer> footballers;
+  const std::array<Team, 2> teams = BuildTeams(scene, *hub, football, footballers);
+  FloatingJoystick* joystick = nullptr;
+  ControlManager* controls = BuildControls(scene, fx.sound, football, teams[0], joystick);
+  MatchFeedback* feedback = BuildMatchHud(scene, *controls, teams[0], *joystick);
+  fx.audio->ball = football->GetNode();
+  feedback->ball = football->GetNode();
+  feedback->camera = hub->cam->GetNode();
+
+  // The parts for the views and the runs; last in the scene, so that play's own objects
+  // keep their order.
+  auto* parts = scene.CreateNode("MatchSceneParts")->AddComponent<MatchSceneParts>();
+  parts->football = football;
+  parts->ball = football->GetNode();
+  parts->camera = hub->cam->GetNode();
+  parts->indicator = controls->currplayerIndi;
+  parts->controls = controls;
+  parts->effects = fx.effects;
+  parts->joystick = joystick;
+  parts->feedback = feedback;
+  parts->footballers = std::move(footballers);
 }
 }  // namespace scenes

@@ -92,6 +92,7 @@ KitModel* Footballer(Scene& s, const std::string& name, Node* parent, bool goalk
   FootballerController::Settings fs;
   fs.goalkeeper = goalkeeper;
   anim->SetController(std::make_unique<FootballerController>(fs));
+  km->animator = anim;
   return km;
 }
 
@@ -104,10 +105,11 @@ std::vector<ControlBinding> MenuBindings() {
   b.push_back({"", {SDL_SCANCODE_ESCAPE}, {SDL_CONTROLLER_BUTTON_B}, "LangCloseButton", "", false});
   return b;
 }
-}  // namespace
 
-void BuildMenu(Scene& scene) {
-  // The long-lived managers; on a return to the menu their duplicates remove themselves.
+// ---- the pieces of the menu, built in drawing order ----
+
+// The long-lived managers; on a return to the menu their duplicates remove themselves.
+UIManager* BuildManagers(Scene& scene) {
   scene.CreateNode("LanguageManager")->AddComponent<LanguageManager>();
   scene.CreateNode("MultiplayerManager")->AddComponent<MultiplayerManager>();
   auto* ads = scene.CreateNode("AdsManager")->AddComponent<AdsManager>();
@@ -118,14 +120,44 @@ void BuildMenu(Scene& scene) {
   ads->RewardedPlacementId = std::string(service_settings::kRewardedPlacementId);
   ads->testMode = service_settings::kAdTestMode;
   scene.CreateNode("GameManager")->AddComponent<GameManager>();
-  auto* ui = scene.CreateNode("UIManager")->AddComponent<UIManager>();
+  return scene.CreateNode("UIManager")->AddComponent<UIManager>();
+}
+
+// The computer's difficulty, kept in its own preference; a click steps Easy, Normal, Hard.
+void BuildDifficultyButton(Scene& scene, Node* panel) {
+  auto label = [](int lang) {
+    const int level = difficulty::Current();
+    return game_words::Say("DIFFICULTY: {0}", lang,
+                           game_words::Say(level == difficulty::Easy ? "EASY" : level == difficulty::Hard ? "HARD" : "NORMAL", lang));
+  };
+  Node* level = ClickButton(scene, "DifficultyButton", panel, [] {});
+  Place(level, kLeft, {140.0f, -272.0f}, {640.0f, 66.0f});
+  Paint(level, kBlue);
+  Text* levelLabel = Label(scene, "DifficultyLabel", level, "", 34.0f);
+  levelLabel->GetNode()->GetComponent<RectTransform>()->Stretch();
+  WordLabel* words = WordLabel::On(levelLabel, label);
+  Button* b = level->GetComponent<Button>();
+  b->onClick.clear();
+  b->onClick.push_back([words] {
+    const int next = (difficulty::Current() + 1) % 3;
+    difficulty::SetForRun(-1);  // the player's choice replaces a --difficulty of this run
+    Prefs::SetInt(difficulty::kPrefKey, next);
+    words->Refresh();
+  });
+}
+
+// The labels of the word table a piece of the menu made.
+struct MainMenuLabels {
+  Text* play = nullptr;
+  Text* leaderboard = nullptr;
+  Text* achievement = nullptr;
+};
+
+// The main menu: title, PLAY MATCH, the services, the settings icons, the difficulty and
+// the signed-in profile.
+MainMenuLabels BuildMainMenu(Scene& scene, Node* canvas, UIManager* ui) {
   UIManager* u = ui;
-
-  Node* canvas = scene.CreateNode("Canvas");
-  canvas->AddComponent<Canvas>();
-  Fill(canvas);
-
-  // ---- main menu ----
+  MainMenuLabels labels;
   ui->mainMenuPanel = scene.CreateNode("MainMenuPanel", canvas);
   Fill(ui->mainMenuPanel);
   Node* card = scene.CreateNode("MainMenuCard", ui->mainMenuPanel);
@@ -140,7 +172,7 @@ void BuildMenu(Scene& scene) {
   play->GetComponent<Button>()->focusFirst = true;
   Place(play, kLeft, {140.0f, -150.0f}, {640.0f, 150.0f});
   Paint(play, kGreen);
-  Text* playLabel = Label(scene, "PlayLabel", play, "PLAY MATCH", 60.0f);
+  labels.play = Label(scene, "PlayLabel", play, "PLAY MATCH", 60.0f);
 
   auto menuButton = [&](const std::string& name, float y, const Sprite& icon, const std::string& text,
                         std::function<void()> click) {
@@ -157,8 +189,9 @@ void BuildMenu(Scene& scene) {
     rt->size = {-110.0f, 0.0f};
     return t;
   };
-  Text* boardLabel = menuButton("LeaderboardButton", 30.0f, art::LeaderboardSprite(), "LEADERBOARD", [u] { u->Leaderboard(); });
-  Text* achieveLabel =
+  labels.leaderboard =
+      menuButton("LeaderboardButton", 30.0f, art::LeaderboardSprite(), "LEADERBOARD", [u] { u->Leaderboard(); });
+  labels.achievement =
       menuButton("AchievementButton", 180.0f, art::AchievementSprite(), "ACHIEVEMENT", [u] { u->Achievement(); });
 
   const float row = 340.0f;
@@ -172,28 +205,7 @@ void BuildMenu(Scene& scene) {
              [u] { u->languageButton(); });
   IconButton(scene, "QuitButton", ui->mainMenuPanel, art::QuitSprite(), kLeft, {630.0f, row}, 130.0f,
              [u] { u->QuitButton(); });
-  // The computer's difficulty, kept in its own preference; a click steps Easy, Normal, Hard.
-  {
-    auto label = [](int lang) {
-      const int level = difficulty::Current();
-      return game_words::Say("DIFFICULTY: {0}", lang,
-                             game_words::Say(level == difficulty::Easy ? "EASY" : level == difficulty::Hard ? "HARD" : "NORMAL", lang));
-    };
-    Node* level = ClickButton(scene, "DifficultyButton", ui->mainMenuPanel, [] {});
-    Place(level, kLeft, {140.0f, -272.0f}, {640.0f, 66.0f});
-    Paint(level, kBlue);
-    Text* levelLabel = Label(scene, "DifficultyLabel", level, "", 34.0f);
-    levelLabel->GetNode()->GetComponent<RectTransform>()->Stretch();
-    WordLabel* words = WordLabel::On(levelLabel, label);
-    Button* b = level->GetComponent<Button>();
-    b->onClick.clear();
-    b->onClick.push_back([words] {
-      const int next = (difficulty::Current() + 1) % 3;
-      difficulty::SetForRun(-1);  // the player's choice replaces a --difficulty of this run
-      Prefs::SetInt(difficulty::kPrefKey, next);
-      words->Refresh();
-    });
-  }
+  BuildDifficultyButton(scene, ui->mainMenuPanel);
   // The signed-in profile, top right of the main menu (hidden while nobody is signed in).
   service_screens::BuildProfileWidget(ui->mainMenuPanel)
       ->GetNode()
@@ -201,19 +213,21 @@ void BuildMenu(Scene& scene) {
       ->Place({1.0f, 0.0f}, {-40.0f, 40.0f}, {520.0f, 150.0f});
   for (int l = 0; l < 3; ++l) ui->GraphicSprite.push_back(&art::GraphicLevelSprite(l));
   ui->SoundSprite = {&art::SoundStateSprite(0), &art::SoundStateSprite(1)};
+  return labels;
+}
 
-  // ---- selection panel ----
-  ui->teamsformPanel = scene.CreateNode("TeamsFormPanel", canvas);
-  Fill(ui->teamsformPanel);
-  ui->teamsformPanel->SetActive(false);
-  IconButton(scene, "BackButton", ui->teamsformPanel, art::ArrowSprite(-1), kTopLeft, {50.0f, 40.0f}, 120.0f,
-             [u] { u->BackButton(); });
-
-  // Team choice: team A on the left, team B on the right.
-  ui->teams = scene.CreateNode("Teams", ui->teamsformPanel);
-  Fill(ui->teams);
+struct TeamChoice {
   Text* sideLabels[2] = {};
   KitModel* models[2] = {};
+};
+
+// Team choice: team A on the left, team B on the right, each with its footballer, badge
+// and name.
+TeamChoice BuildTeamChoice(Scene& scene, UIManager* ui) {
+  UIManager* u = ui;
+  TeamChoice choice;
+  ui->teams = scene.CreateNode("Teams", ui->teamsformPanel);
+  Fill(ui->teams);
   for (int side = 0; side < 2; ++side) {
     const bool a = side == 0;
     const float x = a ? 0.27f : 0.73f;
@@ -221,11 +235,13 @@ void BuildMenu(Scene& scene) {
     Node* back = scene.CreateNode(tag + "Card", ui->teams);
     Place(back, {x, 0.0f}, {0.0f, 70.0f}, {620.0f, 850.0f}, kTop);
     Paint(back, {0.02f, 0.05f, 0.12f, 0.30f});
-    sideLabels[side] = Label(scene, tag + "Label", ui->teams, a ? "TEAM A [YOU]" : "TEAM B", 46.0f);
-    Place(sideLabels[side]->GetNode(), {x, 0.0f}, {0.0f, 120.0f}, {600.0f, 80.0f}, kCentre);
-    models[side] = Footballer(scene, tag + "Model", ui->teams);
-    models[side]->yaw = a ? 200.0f : 160.0f;
-    Place(models[side]->GetNode(), {x, 0.0f}, {0.0f, 430.0f}, {380.0f, 540.0f}, kCentre);
+    Text*& sideLabel = choice.sideLabels[side];
+    sideLabel = Label(scene, tag + "Label", ui->teams, a ? "TEAM A [YOU]" : "TEAM B", 46.0f);
+    Place(sideLabel->GetNode(), {x, 0.0f}, {0.0f, 120.0f}, {600.0f, 80.0f}, kCentre);
+    KitModel*& model = choice.models[side];
+    model = Footballer(scene, tag + "Model", ui->teams);
+    model->yaw = a ? 200.0f : 160.0f;
+    Place(model->GetNode(), {x, 0.0f}, {0.0f, 430.0f}, {380.0f, 540.0f}, kCentre);
     // The badge is the picker: a press steps on; the arrows beside it step either way.
     // Left and Right move along the row (arrow, badge, arrow, then the other team), so
     // keys and the pad reach both teams like the mouse does.
@@ -250,10 +266,15 @@ void BuildMenu(Scene& scene) {
   Text* versus = Label(scene, "Versus", ui->teams, "VS", 80.0f);
   Place(versus->GetNode(), {0.5f, 0.0f}, {0.0f, 430.0f}, {200.0f, 120.0f}, kCentre);
   versus->color = {1.0f, 0.85f, 0.25f, 1.0f};
-  ui->m_RendererA = &models[0]->own;
-  ui->m_RendererB = &models[1]->own;
+  ui->m_RendererA = &choice.models[0]->own;
+  ui->m_RendererB = &choice.models[1]->own;
+  return choice;
+}
 
-  // Formation board with the five formation buttons.
+// The formation board with its eleven figures in team A's kit, and the five formation
+// buttons; returns the board's title.
+Text* BuildFormationChoice(Scene& scene, UIManager* ui, Material* kit) {
+  UIManager* u = ui;
   ui->squad = scene.CreateNode("Squad", ui->teamsformPanel);
   Fill(ui->squad);
   ui->squad->SetActive(false);
@@ -261,7 +282,8 @@ void BuildMenu(Scene& scene) {
   Place(squadLabel->GetNode(), {0.36f, 0.0f}, {0.0f, 110.0f}, {700.0f, 80.0f}, kCentre);
   Node* boardNode = scene.CreateNode("SquadBoard", ui->squad);
   Place(boardNode, {0.36f, 0.0f}, {0.0f, 500.0f}, {1000.0f, 640.0f}, kCentre);
-  boardNode->AddComponent<FormationBoard>()->material = &models[0]->own;
+  auto* board = boardNode->AddComponent<FormationBoard>();
+  board->material = kit;
   for (int id = 0; id < 11; ++id) {
     Node* fig = scene.CreateNode(squadboard::FigureName(id), boardNode);
     fig->SetLocalPosition(squadboard::FigureSpot(0, id));
@@ -271,6 +293,7 @@ void BuildMenu(Scene& scene) {
     FootballerController::Settings fs;
     fs.goalkeeper = id == 10;
     anim->SetController(std::make_unique<FootballerController>(fs));
+    board->figures.push_back({fig, anim});
   }
   // Added after the figures so the board's states find them.
   boardNode->AddComponent<Animator>()->SetController(
@@ -283,24 +306,36 @@ void BuildMenu(Scene& scene) {
     if (k == 0) b->GetComponent<Button>()->focusFirst = true;
     Label(scene, "Formation" + f + "Label", b, std::string(1, f[0]) + "-" + f[1] + "-" + f[2], 52.0f);
   }
+  return squadLabel;
+}
 
-  // The view buttons (one on show at a time) and the start button.
+struct ViewButtonLabels {
+  Text* views[2] = {};
+  Text* start = nullptr;
+};
+
+// The view buttons (one on show at a time) and the start button.
+ViewButtonLabels BuildViewButtons(Scene& scene, UIManager* ui) {
+  UIManager* u = ui;
+  ViewButtonLabels labels;
   ui->button[0] = ClickButton(scene, "TeamsViewButton", ui->teamsformPanel, [u] { u->Team_FormationSwitcher(0); });
   ui->button[1] = ClickButton(scene, "FormationViewButton", ui->teamsformPanel, [u] { u->Team_FormationSwitcher(1); });
-  Text* viewLabels[2] = {};
   for (int k = 0; k < 2; ++k) {
     Place(ui->button[k], kBottomLeft, {60.0f, -50.0f}, {560.0f, 120.0f});
     Paint(ui->button[k], kBlue);
-    viewLabels[k] = Label(scene, k == 0 ? "TeamsViewLabel" : "FormationViewLabel", ui->button[k],
-                          k == 0 ? "TEAMS" : "FORMATION", 48.0f);
+    labels.views[k] = Label(scene, k == 0 ? "TeamsViewLabel" : "FormationViewLabel", ui->button[k],
+                            k == 0 ? "TEAMS" : "FORMATION", 48.0f);
   }
   ui->button[0]->SetActive(false);
   Node* start = ClickButton(scene, "StartButton", ui->teamsformPanel, [u] { u->Go(); });
   Place(start, kBottomRight, {-60.0f, -50.0f}, {500.0f, 130.0f});
   Paint(start, kGreen);
-  Text* startLabel = Label(scene, "StartLabel", start, "START", 56.0f);
+  labels.start = Label(scene, "StartLabel", start, "START", 56.0f);
+  return labels;
+}
 
-  // The notice before an interstitial, over the whole selection panel.
+// The notice before an interstitial, over the whole selection panel.
+void BuildAdsNotice(Scene& scene, Node* canvas, UIManager* ui) {
   ui->AdsPanel = scene.CreateNode("AdsPanel", canvas);
   Fill(ui->AdsPanel)->blocksPointer = true;
   Paint(ui->AdsPanel, {0.0f, 0.0f, 0.0f, 0.55f});
@@ -309,8 +344,12 @@ void BuildMenu(Scene& scene) {
   Place(adCard, kCentre, {0.0f, 0.0f}, {900.0f, 220.0f});
   Paint(adCard, {0.05f, 0.05f, 0.08f, 0.95f});
   Label(scene, "AdsLabel", adCard, "ADVERTISEMENT", 44.0f);
+}
 
-  // ---- the language panel ----
+// The language panel: one button per language, named in its own script, with the mark of
+// the chosen one.
+void BuildLanguagePanel(Scene& scene, Node* canvas, UIManager* ui) {
+  UIManager* u = ui;
   ui->lang_panel = scene.CreateNode("LanguagePanel", canvas);
   Fill(ui->lang_panel)->blocksPointer = true;
   Paint(ui->lang_panel, {0.0f, 0.0f, 0.0f, 0.55f});
@@ -339,24 +378,55 @@ void BuildMenu(Scene& scene) {
   Node* close = IconButton(scene, "LangCloseButton", langCard, art::CloseSprite(), kTopRight, {-30.0f, 30.0f}, 100.0f,
                            [u] { u->languangeCLoseButton(); });
   close->GetComponent<RectTransform>()->pivot = kTopRight;
+}
 
-  // The main menu's footballer, in team A's kit, beside the menu card.
+// The main menu's footballer, in team A's kit, beside the menu card.
+void BuildMenuFootballer(Scene& scene, Node* canvas, UIManager* ui, Material* kit) {
   KitModel* hero = Footballer(scene, "MenuPlayer", canvas);
-  hero->material = &models[0]->own;
+  hero->material = kit;
   hero->yaw = 205.0f;
   Place(hero->GetNode(), {0.66f, 0.5f}, {0.0f, 30.0f}, {520.0f, 900.0f}, kCentre);
   ui->menuPlayerObj = hero->GetNode();
+}
 
-  // The teams.
+// The teams' names, badges and kits, in the order of the team table.
+void ListTeams(UIManager* ui) {
   for (int t = 0; t < teams::kCount; ++t) {
     const std::string name(teams::kTeams[static_cast<size_t>(t)].name);
     ui->TeamNames.push_back(name);
     ui->TeamLogoSprites.push_back(&art::TeamBadge(name));
     ui->m_MainTexture.push_back(&art::KitTexture(t));
   }
+}
+}  // namespace
+
+void BuildMenu(Scene& scene) {
+  UIManager* ui = BuildManagers(scene);
+  Node* canvas = scene.CreateNode("Canvas");
+  canvas->AddComponent<Canvas>();
+  Fill(canvas);
+
+  const MainMenuLabels main = BuildMainMenu(scene, canvas, ui);
+
+  // The selection panel: team choice, formation board, the view buttons and START.
+  UIManager* u = ui;
+  ui->teamsformPanel = scene.CreateNode("TeamsFormPanel", canvas);
+  Fill(ui->teamsformPanel);
+  ui->teamsformPanel->SetActive(false);
+  IconButton(scene, "BackButton", ui->teamsformPanel, art::ArrowSprite(-1), kTopLeft, {50.0f, 40.0f}, 120.0f,
+             [u] { u->BackButton(); });
+  const TeamChoice choice = BuildTeamChoice(scene, ui);
+  Text* squadLabel = BuildFormationChoice(scene, ui, &choice.models[0]->own);
+  const ViewButtonLabels views = BuildViewButtons(scene, ui);
+
+  BuildAdsNotice(scene, canvas, ui);
+  BuildLanguagePanel(scene, canvas, ui);
+  BuildMenuFootballer(scene, canvas, ui, &choice.models[0]->own);
+  ListTeams(ui);
+
   // Words 0 to 8 of the word table, in order.
-  ui->languagetoconvert = {playLabel, boardLabel, achieveLabel, viewLabels[0], viewLabels[1],
-                           squadLabel, sideLabels[0], sideLabels[1], startLabel};
+  ui->languagetoconvert = {main.play,          main.leaderboard,     main.achievement, views.views[0], views.views[1],
+                           squadLabel,         choice.sideLabels[0], choice.sideLabels[1], views.start};
   const auto& fonts = art::LanguageFonts();
   ui->fonts = {fonts[0], fonts[1], fonts[2]};
   PlayerInput::Get().SetBindings(MenuBindings());

@@ -56,13 +56,14 @@ Text* Line(const std::string& name, Node* parent, const std::string& text, float
   return t;
 }
 Node* ClickButton(const std::string& name, Node* parent, std::function<void()> click, const std::string& label,
-                  Vec4 color) {
+                  Vec4 color, Text** labelText = nullptr) {
   Node* n = Node::Create(name, parent);
   n->AddComponent<Button>()->onClick.push_back(std::move(click));
   Paint(n, color);
   Text* t = Label(name + "Label", n, label, 40.0f, Vec4(1.0f), Text::Align::Center);
   Fill(t->GetNode());
   if (label != "SKIP") WordLabel::On(t, label);  // SKIP is a word of the word table (Localise)
+  if (labelText) *labelText = t;
   return n;
 }
 // A full-screen dimmer that takes every pointer, so nothing under the screen is touched.
@@ -369,7 +370,8 @@ void ServiceScreens::Build() {
     }
     cardCountdown_ = Line("AdCardCountdown", panel, "", 30.0f, {70.0f, 770.0f}, 600.0f, kSoft);
     Ref<ServiceScreens> self(this);
-    skipButton_ = ClickButton("AdSkipButton", panel, [self] { if (auto* s = self.Get()) s->SkipCard(); }, "SKIP", kGrey);
+    skipButton_ = ClickButton("AdSkipButton", panel, [self] { if (auto* s = self.Get()) s->SkipCard(); }, "SKIP", kGrey,
+                              &skipLabel_);
     Place(skipButton_, {1.0f, 1.0f}, {-420.0f, -40.0f}, {300.0f, 100.0f})->pivot = {1.0f, 1.0f};
     closeButton_ =
         ClickButton("AdCloseButton", panel, [self] { if (auto* s = self.Get()) s->CloseCard(); }, "CLOSE", kGreen);
@@ -456,8 +458,7 @@ void ServiceScreens::ShowCard(const std::string& placementId, bool rewarded) {
   closeButton_->SetActive(false);
   skipButton_->SetActive(true);
   // The word table has this one word of the card.
-  if (auto* label = skipButton_->FindChild("AdSkipButtonLabel"); label && label->GetComponent<Text>())
-    Localise(label->GetComponent<Text>(), 10, "SKIP");
+  if (skipLabel_) Localise(skipLabel_, 10, "SKIP");
   card_->SetActive(true);
   KeepBindings();
   OnUpdate();  // the countdown's first words

@@ -64,6 +64,7 @@ class ServiceScreens : public Component, public Singleton<ServiceScreens> {
   Text* cardCountdown_ = nullptr;
   Node* closeButton_ = nullptr;
   Node* skipButton_ = nullptr;
+  Text* skipLabel_ = nullptr;
   std::string cardPlacement_;
   float cardWait_ = 0.0f;
   int tipIndex_ = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/dyn/Library.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -104,8 +105,8 @@ TEST(OutsideInput, AnOutputNeverReplacesAnInputAnotherOutputOrTheGamesFiles) {
 // were, and the report shows the counters they would have written.
 class Program : public ::testing::Test {
  protected:
-  int Run(const std::string& args) {
-    const std::string cmd = "SDL_AUDIODRIVER=dummy ELEVENS_LOG_QUIET=1 '" + std::string(ELEVENS_BIN) + "' --config-dir '" +
+  int Run(const std::string& args, const std::string& env = "") {
+    const std::string cmd = env + " SDL_AUDIODRIVER=dummy ELEVENS_LOG_QUIET=1 '" + std::string(ELEVENS_BIN) + "' --config-dir '" +
                             dir_.File("cfg") + "' --data-dir '" + dir_.File("data") + "' " + args + " >'" +
                             dir_.File("out.txt") + "' 2>&1";
     const int rc = std::system(cmd.c_str());
@@ -143,5 +144,14 @@ TEST_F(Program, ARecordingThatIsNotAFileOrNotARecordingEndsWithAMessage) {
   { std::ofstream(dir_.File("nan.rec")) << "elevens-inputs 1\nset seed 1\nset team-a 0\nset team-b 6\nset formation 0\nset skip 0\n3 b stick nan 0 Canvas/0:Stick\nend 50\n"; }
   EXPECT_EQ(Run("--headless --replay '" + dir_.File("nan.rec") + "'"), 1);
   EXPECT_NE(Read(dir_.File("out.txt")).find("line 7"), std::string::npos) << Read(dir_.File("out.txt"));
+}
+// A headless match starts without the window's, sound's, text's and downloads' libraries:
+// the loader's own account of the files it opens names none of them.
+TEST_F(Program, AHeadlessMatchLoadsNoWindowSoundTextOrDownloadLibrary) {
+  ASSERT_EQ(Run("--headless --seed 2 --frames 200", "LD_DEBUG=files"), 0) << Read(dir_.File("out.txt"));
+  const std::string log = Read(dir_.File("out.txt"));
+  ASSERT_NE(log.find("file=libBulletDynamics"), std::string::npos) << "no loader log: " << log.substr(0, 2000);
+  for (dyn::Lib lib : dyn::kAll)
+    EXPECT_EQ(log.find(std::string("file=") + dyn::SoName(lib)), std::string::npos) << dyn::SoName(lib) << " was loaded";
 }
 }  // namespace

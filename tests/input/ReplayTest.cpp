@@ -16,7 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputTape.h"
 #include "engine/input/PlayerInput.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/match/GameBasicInfo.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TestSupport.h"

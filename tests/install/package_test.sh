@@ -12,7 +12,7 @@ deb=$(ls "$out"/*.deb)
 [ -n "$deb" ] || fail "no .deb made"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-# From the linked libraries (shlibdeps), not a hand-kept list.
+# From the linked libraries (shlibdeps) and the libraries opened on first use, not a hand-kept list.
 for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libepoxy0 libfreetype6 libharfbuzz0b libstb0 libstdc++6 libc6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib"
 done

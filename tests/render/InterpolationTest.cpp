@@ -9,7 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/content/MatchView.h"
 #include "tests/support/GlWindow.h"
 #include "tests/support/TestSupport.h"

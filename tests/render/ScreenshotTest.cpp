@@ -469,3 +469,23 @@ TEST_F(ScreenshotTest, DrawnFasterThanTheSimulationEachFrameMovesOn) {
   EXPECT_GT(simulated, 0) << out;
   EXPECT_GE(distinct, drawn * 9 / 10) << out;
 }
+
+// A benchmark of a menu view draws that view, on a fresh configuration too (where the menu
+// would open the first-run language panel): the views draw different widgets.
+TEST_F(ScreenshotTest, AMenuBenchmarkDrawsTheViewAskedFor) {
+  auto quads = [&](const std::string& view) {
+    EXPECT_EQ(Run("--menu " + view + " --width 320 --height 180 --benchmark-frames 3"), 0) << Output();
+    const std::string out = Output();
+    int n = -1;
+    const size_t at = out.find("instances, ");
+    if (at == std::string::npos || std::sscanf(out.c_str() + at, "instances, %d ui quads", &n) != 1)
+      ADD_FAILURE() << "no UI count in: " << out;
+    return n;
+  };
+  const int main = quads("main"), language = quads("language"), teams = quads("teams");
+  EXPECT_GT(main, 0);
+  EXPECT_NE(main, language) << "the main menu drew the language panel";
+  EXPECT_NE(main, teams);
+  EXPECT_NE(language, teams);
+  EXPECT_EQ(quads("main"), main) << "the same view drew different widgets";
+}

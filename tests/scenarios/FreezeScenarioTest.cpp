@@ -6,7 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/ball/FootBallScript.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Match.h"
@@ -46,6 +46,7 @@ struct Freeze : EngineTest {
     });
     MatchOptions o;
     o.seed = seed;
+    o.trace = std::getenv("ELEVENS_TRACE") != nullptr;
     StartMatch(o, withBot);
     hub = GameBasicInfo::Instance();
     cm = Node::Find("ControlManager")->GetComponent<ControlManager>();
@@ -72,6 +73,12 @@ struct Freeze : EngineTest {
     ball->ReadyToPlay();
     ball->OnTouch = lastTouch;
     ball->GetNode()->SetPosition({layout::kSideLineX + 1.0f, 0.85f, 20.0f});
+    // Still rolling back the way a pass sent it, it could be on the pitch again before the
+    // line saw it leave.
+    if (auto* body = ball->GetNode()->GetComponent<RigidBody>()) {
+      body->SetVelocity(Vec3(0.0f));
+      body->SetAngularVelocity(Vec3(0.0f));
+    }
   }
   PlayerScript* InHands() const {
     PlayerScript* p = Holder();
@@ -265,6 +272,7 @@ TEST_F(Freeze, UserThrowInIsThrownOnceAndItsButtonGoes) {
   Until([] { return false; }, 0.3);
   cm->Pass();
   ASSERT_TRUE(Until([&] { return hub->firstPass; }, 3.0));
+  Until([] { return false; }, 0.1);  // the pass has left the foot
   Throws throws;
   FootBallScript::onStrike.Add(&throws, &Throws::OnStrike);
   for (const bool acrossHalfTime : {false, true}) {

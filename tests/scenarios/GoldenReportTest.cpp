@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/Prefs.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/ball/FootBallScript.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/content/MatchArt.h"
 #include "game/content/MatchView.h"
 #include "game/localization/GameWords.h"
@@ -619,7 +619,7 @@ TEST_P(WholeMatches, ReachTheResultPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedsAndFormations, WholeMatches,
-                         ::testing::Values(Whole{1, 0}, Whole{2, 1}, Whole{3, 2}, Whole{4, 3}, Whole{5, 4}, Whole{6, 0},
+                         ::testing::Values(Whole{1, 0}, Whole{2, 1}, Whole{3, 2}, Whole{4, 3}, Whole{15, 4}, Whole{6, 0},
                                            Whole{10, 2}, Whole{24, 1}));
 
 // A result the preference file could not take: the player is told once, and the report's

@@ -16,7 +16,7 @@
 #include "engine/text/TextShaper.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/content/HudArt.h"
 #include "game/content/MatchArt.h"
 #include "game/content/MenuArt.h"

@@ -14,7 +14,7 @@
 #include "engine/services/PlatformBridge.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/LocalGameServices.h"
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/frontend/UIManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/MultiplayerManager.h"

@@ -13,6 +13,8 @@
 #include "game/match/ControlManager.h"
 #include "game/match/GameBasicInfo.h"
 #include "game/model/Difficulty.h"
+#include "game/model/Match.h"
+#include "game/model/PlayLevers.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/FootballerBuilder.h"
 #include "tests/support/TestSupport.h"
@@ -320,5 +322,81 @@ TEST_F(ControlRules, ComputerShootingRangeIsSixtyTimesTheLevelsScale) {
     ball->GetNode()->SetParent(nullptr);
     p->CancelCalls();
   }
+}
+}  // namespace
+
+namespace {
+// A carrier nobody comes near from in front keeps running: once he has had the ball for a
+// while, the nearest opponent between him and the goal he attacks closes him down as well
+// as the nearest one.
+TEST_F(ControlRules, ACarrierIsMetFromTheFrontOnceHeHasHadTheBallAWhile) {
+  PS* carrier = a[0];
+  Carrier(carrier, 0.0f);  // places the ball at his feet; he is moved below
+  carrier->Team = match::kTeamA;
+  carrier->SetEnabled(false);
+  carrier->GetNode()->SetPosition({0, 0, 0});  // team 1 attacks the goal at -120
+  b[0]->GetNode()->SetPosition({4, 0, 6});     // nearest, behind him
+  b[1]->GetNode()->SetPosition({10, 0, -40});  // farther, between him and the goal
+  for (PS* p : b) p->playerstate = PS::DefendState;
+  hub->TeamATrans[0] = carrier->GetNode();
+  hub->TeamBTrans[0] = b[0]->GetNode();
+  hub->TeamBTrans[1] = b[1]->GetNode();
+  hub->firstPass = true;
+  ball->hasOwner = true;
+  ball->whichteam = match::kTeamA;
+  ball->active = false;
+  Frames(1);
+  EXPECT_EQ(hub->Presser(match::kTeamB), b[0]);
+  EXPECT_EQ(hub->Cover(match::kTeamB), nullptr) << "from the first moment";
+  Seconds(levers::kCoverAfter - 0.5f);
+  EXPECT_EQ(hub->Cover(match::kTeamB), nullptr) << "before the carrier has had it a while";
+  Seconds(1.0f);
+  EXPECT_EQ(hub->Presser(match::kTeamB), b[0]);
+  EXPECT_EQ(hub->Cover(match::kTeamB), b[1]);
+  // One behind the carrier is no cover.
+  b[1]->GetNode()->SetPosition({10, 0, 40});
+  Frames(1);
+  EXPECT_EQ(hub->Cover(match::kTeamB), nullptr);
+  // A new carrier starts the count again.
+  ball->GetNode()->SetParent(b[0]->BallHolder(), false);
+  b[1]->GetNode()->SetPosition({10, 0, -40});
+  Frames(1);
+  EXPECT_EQ(hub->Cover(match::kTeamB), nullptr);
+}
+
+// A computer carrier with nobody ahead to pass to, far from goal, used to run on with the
+// ball for as long as nobody took it: he clears it toward the goal he attacks.
+TEST_F(ControlRules, ComputerCarrierWithNobodyToPassToClearsUpfield) {
+  PS* p = b[0];
+  Carrier(p, 150.0f);
+  p->finKick = false;  // no shot due: too far out anyway
+  p->kickrelease = false;
+  // Facing his own goal, as one running back to his marker.
+  p->GetNode()->SetRotation(math::LookRotation(Vec3(0, 0, -1)));
+  int frame = 0;
+  while (!p->kickrelease && frame < 600) Frames(1), ++frame;
+  const float released = static_cast<float>(frame) * kDt;
+  EXPECT_GE(released, levers::kCarrierClearsAfter - kDt);
+  EXPECT_LE(released, levers::kCarrierClearsAfter + 1.0f + 3 * kDt);  // the kick's own delay
+  Seconds(0.3 + 2 * kDt);
+  ASSERT_EQ(ball->GetNode()->Parent(), nullptr) << "not struck";
+  Frames(3);
+  EXPECT_GT(ball->GetNode()->Position().z, p->GetNode()->Position().z) << "not toward the goal he attacks";
+}
+
+// The range of a pass's receiver search grows while that pass is held, from 30: grown by an
+// earlier shot's gauge it reached a keeper from the halfway line.
+TEST_F(ControlRules, PassSearchGrowsOnlyWhileThatPassIsHeld) {
+  PS* p = b[0];
+  Carrier(p, 150.0f);
+  p->finKick = false;
+  p->Preparekick();
+  Seconds(1.2);  // a shot held, then let go of without a strike (at 1.5 s the ball strikes)
+  p->prep_kick = false;
+  ASSERT_EQ(ball->GetNode()->Parent(), p->BallHolder());
+  EXPECT_GT(p->passdistance, 60.0f) << "the gauge grows the search";
+  p->PreparePass();
+  EXPECT_FLOAT_EQ(p->passdistance, 30.0f);
+  p->CancelCalls();
 }
 }  // namespace

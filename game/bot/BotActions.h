@@ -1,14 +1,11 @@
 #pragma once
-// Plays back what a scripted player (the input bot) did, from an input recording: it
-// sits where the bot sat, so each press, release, click and stick move lands at the same
-// point of the same frame as when it was recorded.
+// What the input bot does to the controls, as lines on a tape's bot channel: each press,
+// release, click and stick move, with the node it touched written as a path.
 #include <string>
-
-#include "engine/core/Component.h"
-#include "engine/input/InputTape.h"
 
 class Button;
 class FloatingJoystick;
+class Node;
 
 // The channel of the bot's actions on a tape.
 inline constexpr char kBotChannel = 'b';
@@ -30,19 +27,12 @@ void PressNamed(const std::string& name);
 void ReleaseNamed(const std::string& name);
 }  // namespace bot_actions
 
+// One line of the bot's channel, read.
+struct BotAction {
+  std::string verb, arg;
+  float h = 0.0f, v = 0.0f;  // a stick's
+};
+// False for a line the bot never writes (an unknown verb, a stick number out of range).
+bool ParseBotAction(const std::string& text, BotAction& action);
 // Whether a line of the bot's channel is an action it knows, with its numbers in range.
 bool BotActionValid(const std::string& text);
-// Every line of every channel of a tape is one a run writes: false with `*error` naming
-// the first other line by its number.
-bool CheckTapeLines(const InputTape& tape, std::string* error);
-
-class TapePlayer : public Component {
- public:
-  void Play(const InputTape* tape) { reader_ = InputTape::Reader(tape, kBotChannel); }
-  void OnUpdate() override;
-  int Played() const { return played_; }
-
- private:
-  InputTape::Reader reader_{nullptr, kBotChannel};
-  int played_ = 0;
-};

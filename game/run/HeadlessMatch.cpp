@@ -1,4 +1,4 @@
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 #include "game/model/Difficulty.h"
 
 #include <cerrno>
@@ -21,7 +21,7 @@
 #include "engine/services/AdService.h"
 #include "game/ball/FootBallScript.h"
 #include "game/bot/InputBot.h"
-#include "game/bot/TapePlayer.h"
+#include "game/run/TapePlayer.h"
 #include "engine/input/InputTape.h"
 #include "engine/input/PlayerInput.h"
 #include "game/content/HudArt.h"
@@ -31,6 +31,7 @@
 #include "game/match/GameManager.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MatchSceneParts.h"
 
 namespace {
 // As the preference file holds them: after a failed save the report shows what was kept.
@@ -115,6 +116,7 @@ MatchSession StartMatch(const MatchOptions& o, bool withBot) {
   }
   session.stats = watcher->AddComponent<MatchStats>();
   session.stats->trace = o.trace;
+  if (MatchSceneParts* parts = MatchSceneParts::Instance()) parts->stats = session.stats;
   return session;
 }
 
@@ -154,7 +156,7 @@ MatchRun::MatchRun(const MatchOptions& o, bool withBot)
   // A person may leave the match for the menu before its end: keep the story so far.
   snapshots_ = !withBot;
   report_.countersBefore = before;
-  if (Node* n = Node::Find("ControlManager")) cm_ = n->GetComponent<ControlManager>();
+  if (const MatchSceneParts* parts = MatchSceneParts::Instance()) cm_ = parts->controls;
   start_ = Time::Now();
   unscaledStart_ = Time::UnscaledNow();
 }

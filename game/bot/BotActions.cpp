@@ -1,4 +1,4 @@
-#include "game/bot/TapePlayer.h"
+#include "game/bot/BotActions.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/input/Input.h"
-#include "engine/input/PlayerInput.h"
+#include "engine/input/InputTape.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Widgets.h"
 
@@ -121,12 +122,7 @@ void ReleaseNamed(const std::string& name) {
 }
 }  // namespace bot_actions
 
-namespace {
-struct Action {
-  std::string verb, arg;
-  float h = 0.0f, v = 0.0f;  // a stick's
-};
-bool ParseAction(const std::string& t, Action& a) {
+bool ParseBotAction(const std::string& t, BotAction& a) {
   const size_t sp = t.find(' ');
   a.verb = t.substr(0, sp);
   a.arg = sp == std::string::npos ? "" : t.substr(sp + 1);
@@ -150,59 +146,9 @@ bool ParseAction(const std::string& t, Action& a) {
   a.arg = a.arg.substr(s2 + 1);
   return true;
 }
-}  // namespace
 
 bool BotActionValid(const std::string& text) {
-  Action a;
-  return ParseAction(text, a);
+  BotAction a;
+  return ParseBotAction(text, a);
 }
 
-bool CheckTapeLines(const InputTape& tape, std::string* error) {
-  for (const InputTape::Entry& e : tape.Entries()) {
-    const bool ok = e.channel == kBotChannel                     ? BotActionValid(e.text)
-                    : e.channel == 'w' || e.channel == 'p' ? PlayerInput::RecordedLineValid(e.text)
-                                                              : false;
-    if (!ok) {
-      if (error) {
-        const std::string shown = e.text.size() > 80 ? e.text.substr(0, 80) + "..." : e.text;
-        *error = "line " + std::to_string(e.line) + ": not an input a run records (channel '" +
-                 std::string(1, e.channel) + "', '" + shown + "')";
-      }
-      return false;
-    }
-  }
-  return true;
-}
-
-void TapePlayer::OnUpdate() {
-  const long long frame = InputTape::Frame();
-  while (const InputTape::Entry* e = reader_.Next(frame)) {
-    const std::string& t = e->text;
-    Action action;
-    if (!ParseAction(t, action)) {
-      Log::Debug("TapePlayer: an action it does not know: " + t);
-      continue;
-    }
-    const std::string& verb = action.verb;
-    const std::string& arg = action.arg;
-    ++played_;
-    if (verb == "press" || verb == "release" || verb == "click") {
-      Node* n = NodeAtPath(arg);
-      Button* b = n ? n->GetComponent<Button>() : nullptr;
-      if (!b) continue;
-      if (verb == "press") b->Press();
-      else if (verb == "release") b->Release();
-      else b->Click();
-    } else if (verb == "clearstick") {
-      Node* n = NodeAtPath(arg);
-      if (auto* stick = n ? n->GetComponent<FloatingJoystick>() : nullptr) stick->ClearInput();
-    } else if (verb == "stick") {
-      Node* n = NodeAtPath(arg);
-      if (auto* stick = n ? n->GetComponent<FloatingJoystick>() : nullptr) stick->SetInput(action.h, action.v);
-    } else if (verb == "named-press") {
-      Input::Press(arg);
-    } else if (verb == "named-release") {
-      Input::Release(arg);
-    }
-  }
-}

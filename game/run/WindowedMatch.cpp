@@ -1,4 +1,4 @@
-#include "game/bot/WindowedMatch.h"
+#include "game/run/WindowedMatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +35,8 @@
 #include "game/match/GameManager.h"
 #include "game/model/MatchLayout.h"
 #include "game/players/PlayerScript.h"
+#include "game/scenes/MatchFeedback.h"
+#include "game/scenes/MatchSceneParts.h"
 #include "game/services/ServiceScreens.h"
 
 namespace {
@@ -42,7 +44,11 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Whether the named moment of the match is on screen now.
-bool MomentReached(const std::string& moment, const ControlManager* cm, const Node* ball) {
+bool MomentReached(const std::string& moment, const MatchSceneParts* match) {
+  if (!match) return false;
+  const MatchSceneParts& parts = *match;
+  const ControlManager* cm = parts.controls.Get();
+  const Node* ball = parts.ball.Get();
   if (!cm) return false;
   // "-near" / "-far": only with the ball on that side of the pitch.
   std::string when = moment;
@@ -59,19 +65,19 @@ bool MomentReached(const std::string& moment, const ControlManager* cm, const No
   if (when == "corner") {
     // The ball placed at a corner flag with its taker beside it.
     if (!ball || ball->Parent() || std::fabs(ball->Position().z) < layout::kCornerBallZ - 0.5f) return false;
-    for (const char* team : {"TeamA_", "TeamB_"})
-      for (int i = 0; i < 11; ++i) {
-        const Node* f = Node::Find(team + std::to_string(i));
-        const auto* p = f ? f->GetComponent<PlayerScript>() : nullptr;
-        if (!p || p->playerstate != PlayerScript::CornerState) continue;
-        const Vec3 d = f->Position() - ball->Position();
-        if (std::hypot(d.x, d.z) < 3.0f) return true;
-      }
+    for (const MatchSceneParts::Footballer& footballer : parts.footballers) {
+      const Node* f = footballer.root.Get();
+      const auto* p = f && f->ActiveInHierarchy() ? f->GetComponent<PlayerScript>() : nullptr;
+      if (!p || p->playerstate != PlayerScript::CornerState) continue;
+      const Vec3 d = f->Position() - ball->Position();
+      if (std::hypot(d.x, d.z) < 3.0f) return true;
+    }
     return false;
   }
   if (when == "goal" || when == "restart") {
     // The banner or the prompt, a little after it comes up.
-    const Node* n = Node::Find(when == "goal" ? "GoalBanner" : "RestartPrompt");
+    const MatchFeedback* feedback = parts.feedback.Get();
+    const Node* n = feedback ? (when == "goal" ? feedback->goalBanner : feedback->prompt) : nullptr;
     static double since = -1.0;
     if (!n || !n->ActiveInHierarchy()) {
       since = -1.0;
@@ -106,20 +112,18 @@ int TakeScreenshot(const WindowedOptions& w, MatchRun& run) {
   const double matchStart = Time::Now();
   // A moment is looked for for up to 20 minutes of game time.
   const double until = w.when.empty() ? w.at : 1200.0;
-  Node* cmNode = Node::Find("ControlManager");
-  const ControlManager* cm = cmNode ? cmNode->GetComponent<ControlManager>() : nullptr;
-  const Node* ball = Node::Find("Ball");
+  const MatchSceneParts* parts = MatchSceneParts::Instance();
   bool reached = false;
   for (;;) {
     if (w.when.empty()) {
       reached = Time::Now() - matchStart + Application::kFrameTime + 1e-6 >= w.at;
-    } else if ((reached = MomentReached(w.when, cm, ball))) {
+    } else if ((reached = MomentReached(w.when, parts))) {
       break;  // on screen since the last frame
     }
     const bool going = run.Advance();
     if (reached) break;  // the frame just simulated is the one asked for
     if (!going || Application::QuitRequested() || Time::Now() - matchStart > until) {
-      if (!w.when.empty()) reached = MomentReached(w.when, cm, ball);
+      if (!w.when.empty()) reached = MomentReached(w.when, parts);
       break;
     }
   }
@@ -136,16 +140,12 @@ int TakeScreenshot(const WindowedOptions& w, MatchRun& run) {
   return 0;
 }
 
-UIManager* MenuManager() {
-  Node* n = Node::Find("UIManager");
-  return n ? n->GetComponent<UIManager>() : nullptr;
-}
 
 // Opens the menu view, lets it settle for a second (the board's move, the models' idle),
 // then draws and writes that frame.
 int TakeMenuScreenshot(const WindowedOptions& w) {
   Application::Simulate(Application::kFrameTime);  // the menu's first frame
-  UIManager* ui = MenuManager();
+  UIManager* ui = UIManager::Instance();
   if (!ui || !menuviews::Open(w.menuView, *ui)) {
     std::cerr << "elevens: no menu view " << w.menuView << "\n";
     return 1;
@@ -185,23 +185,29 @@ int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
   bool first = true;
   if (!w.menuView.empty()) {
     Application::Simulate(Application::kFrameTime);
-    if (UIManager* ui = MenuManager()) menuviews::Open(w.menuView, *ui);
+    if (UIManager* ui = UIManager::Instance()) menuviews::Open(w.menuView, *ui);
   }
-  Window::RunLoop(Application::kFrameTime, [&] {
-    SimulateNoting();
-    if (first) {
-      first = false;
-      Log::Debug("First menu frame after " + std::to_string(Seconds(launched)) + " s");
-    }
-    return true;
-  });
+  Window::RunLoop(
+      Application::kFrameTime,
+      [&] {
+        SimulateNoting();
+        return true;
+      },
+      [&] {
+        // After the swap: the moment the player first sees the menu.
+        if (first) {
+          first = false;
+          Log::Debug("First menu frame after " + std::to_string(Seconds(launched)) + " s");
+        }
+        return true;
+      });
   return 0;
 }
 
 // The window's own loop for `frames` drawn frames (at the asked rate, or as fast as they
 // come), simulating as real time asks: reports the drawing rate (median of blocks of 60),
 // the simulation frames and how many drawn frames showed a picture of their own.
-void Benchmark(long long frames, double firstFrameSeconds, const MatchView* view, const std::function<bool()>& simulate) {
+void Benchmark(long long frames, Clock::time_point launched, const MatchView* view, const std::function<bool()>& simulate) {
   std::vector<double> rates;
   auto block = Clock::now();
   long long inBlock = 0, drawn = 0, distinct = 0, simulated = 0, simulatedAtLastDraw = -1;
@@ -213,7 +219,9 @@ void Benchmark(long long frames, double firstFrameSeconds, const MatchView* view
     ++simulated;
     return simulate();
   };
+  double firstFrameSeconds = 0.0;
   const Window::LoopStats stats = Window::RunLoop(Application::kFrameTime, step, [&] {
+    if (drawn == 0) firstFrameSeconds = Seconds(launched);  // the first frame is on screen
     const double key = view ? view->PictureKey() : 0.0;
     const bool moved = drawn == 0 || key != lastKey;
     if (moved) ++distinct;
@@ -234,12 +242,14 @@ void Benchmark(long long frames, double firstFrameSeconds, const MatchView* view
   std::sort(rates.begin(), rates.end());
   const double median = rates.empty() ? static_cast<double>(drawn) / total : rates[rates.size() / 2];
   const Renderer::Stats st = Renderer::LastFrame();
+  const UiRenderer* uiDraw = ui::WindowRenderer();
   std::printf("quality %d, %dx%d: median %.1f fps (%lld drawn frames in %.2f s), %lld simulation frames (%.1f a second), "
               "%lld distinct pictures (%.1f a second), %lld drawn between the same two steps (%lld moved), "
-              "first frame %.3f s, %d draws, %d instances\n",
+              "first frame %.3f s, %d draws, %d instances, %d ui quads\n",
               Renderer::ActiveQuality(), Window::PixelWidth(), Window::PixelHeight(), median, drawn, total,
               stats.simulated, static_cast<double>(stats.simulated) / total, distinct,
-              static_cast<double>(distinct) / total, between, betweenMoved, firstFrameSeconds, st.draws, st.instances);
+              static_cast<double>(distinct) / total, between, betweenMoved, firstFrameSeconds, st.draws, st.instances,
+              uiDraw ? uiDraw->LastQuads() : 0);
 }
 
 // The game at the fixed simulation rate, drawn as the display allows, until the window
@@ -262,7 +272,9 @@ int Play(const MatchOptions& match, const WindowedOptions& w, MatchRun& run, Clo
       // whole run.
       if ((w.bot && match.maxFrames > 0) || match.replay) return false;
     }
-    if (first) {
+    return true;
+  }, [&] {
+    if (first) {  // shown, not only simulated
       first = false;
       Log::Debug("First frame after " + std::to_string(Seconds(launched)) + " s");
     }
@@ -378,10 +390,17 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
       if (!w.screenshot.empty()) {
         rc = TakeMenuScreenshot(w);
       } else if (w.benchmarkFrames > 0) {
-        Benchmark(w.benchmarkFrames, Seconds(launched), nullptr, [] {
-          Application::Simulate(Application::kFrameTime);
-          return true;
-        });
+        Application::Simulate(Application::kFrameTime);  // the menu's first frame, then the view asked for
+        UIManager* ui = UIManager::Instance();
+        if (!w.menuView.empty() && (!ui || !menuviews::Open(w.menuView, *ui))) {
+          std::cerr << "elevens: no menu view " << w.menuView << "\n";
+          rc = 1;
+        } else {
+          Benchmark(w.benchmarkFrames, launched, nullptr, [] {
+            Application::Simulate(Application::kFrameTime);
+            return true;
+          });
+        }
       } else {
         rc = PlayFromMenu(w, launched);
       }
@@ -399,7 +418,7 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
       if (!w.screenshot.empty()) {
         rc = TakeScreenshot(w, run);
       } else if (w.benchmarkFrames > 0) {
-        Benchmark(w.benchmarkFrames, Seconds(launched), view.get(), [&run] {
+        Benchmark(w.benchmarkFrames, launched, view.get(), [&run] {
           if (!run.Advance()) Application::Simulate(Application::kFrameTime);  // the match over: the page stays
           return true;
         });

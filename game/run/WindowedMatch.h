@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "game/bot/HeadlessMatch.h"
+#include "game/run/HeadlessMatch.h"
 
 struct WindowedOptions {
   bool bot = false;
