@@ -4,8 +4,8 @@
 // the menu by keys, touch and pad, LEADERBOARD and ACHIEVEMENT, the profile picture's fetch,
 // the card, a team and a formation, a match by joystick, buttons and keys, RESTART and
 // HOME, a match a person plays that counts (its counters kept over a reload), a bot match
-// to full time and its result page, and a headless seeded match. The drawn matches run
-// eight times faster than real time (?speed=8), still drawing every frame.
+// to full time and its result page, and a headless seeded match. The two matches played
+// to full time run eight times faster than real time (?speed=8), still drawing every frame.
 //   node --test tests/web/web-test.js        (scripts/web-test.sh builds and runs it)
 // ELEVENS_WEB_DIR names the built page (default build/web); ELEVENS_WEB_SCREENS, when
 // set, is where the screenshots of the menu, the card, a match and the result page are
