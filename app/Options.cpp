@@ -119,6 +119,10 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
   app.add_option("--fps", windowed.drawRate,
                  "Window: draw this many frames a second (default: the display's rate; a benchmark: as fast as it goes)")
       ->check(CLI::Range(1, 1000));
+  app.add_option("--speed", windowed.speed,
+                 "Window: run the game this many times faster than real time, 1 to 16, still drawing (to watch a "
+                 "match quickly, or for tests)")
+      ->check(CLI::Range(1, 16));
   service_screens::RegisterMenuViews();
   std::string views;
   for (const std::string& v : menuviews::Names()) views += (views.empty() ? "" : ", ") + v;
@@ -188,6 +192,8 @@ int ParseOptions(int argc, const char* const* argv, ProgramOptions& o, std::ostr
       {[&] { return given("--record") && given("--benchmark-frames"); }, "--record cannot be used with --benchmark-frames"},
       {[&] { return given("--fps") && (p.headless || given("--screenshot")); },
        "--fps is for the window: not with --headless or --screenshot"},
+      {[&] { return given("--speed") && (p.headless || given("--screenshot") || given("--benchmark-frames")); },
+       "--speed is for the window's own clock: not with --headless, --screenshot or --benchmark-frames"},
       {[&] {
          return given("--replay") && (given("--seed") || given("--team-a") || given("--team-b") || given("--formation") ||
                                       given("--skip") || given("--frames") || given("--bot") || given("--difficulty"));

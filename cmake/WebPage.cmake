@@ -1,10 +1,17 @@
 # The browser build's page: elevens.js/.wasm/.data from the elevens program, with the
 # page (web/) beside them in the build folder.
-set(web_fonts
-  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  /usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf
-  /usr/share/fonts/truetype/noto/NotoSansBengali-Bold.ttf)
+# The fonts are the ones the game looks for, read from its own table of them, so the page
+# cannot pack one face while the game wants another.
+file(STRINGS "${PROJECT_SOURCE_DIR}/engine/text/FontFiles.h" web_font_lines REGEX "\"/usr/share/fonts/[^\"]+\"")
+set(web_fonts)
+foreach(line IN LISTS web_font_lines)
+  string(REGEX MATCH "/usr/share/fonts/[^\"]+" f "${line}")
+  list(APPEND web_fonts ${f})
+endforeach()
+if(NOT web_fonts)
+  message(FATAL_ERROR "no font paths found in engine/text/FontFiles.h")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/engine/text/FontFiles.h")
 set(web_pack)
 foreach(f IN LISTS web_fonts)
   if(NOT EXISTS ${f})

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=${1:-$root/build/web-deps}
-jobs=${ELEVENS_JOBS:-4}
+jobs=${ELEVENS_JOBS:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$deps/src" "$deps/build" "$deps/prefix"
 prefix="$deps/prefix"
 

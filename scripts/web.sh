@@ -15,7 +15,7 @@ case "${1:-}" in
   "") ;;
   *) echo "usage: $0 [--build]" >&2; exit 2 ;;
 esac
-jobs=${ELEVENS_JOBS:-4}
+jobs=${ELEVENS_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export ELEVENS_JOBS=$jobs
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}

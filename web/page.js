@@ -19,13 +19,17 @@
     if (query.get('bot') === '1' && !headless) args.push('--bot');
     [['seed', '--seed'], ['quality', '--quality'], ['difficulty', '--difficulty'], ['team-a', '--team-a'],
      ['team-b', '--team-b'], ['formation', '--formation'], ['frames', '--frames'], ['menu', '--menu'],
-     ['profile-name', '--profile-name'], ['profile-picture', '--profile-picture']].forEach(function(p) {
+     ['profile-name', '--profile-name'], ['profile-picture', '--profile-picture'], ['speed', '--speed']].forEach(function(p) {
       var v = query.get(p[0]);
       if (v !== null && v !== '') args.push(p[1], v);
     });
     if (query.get('ads-off') === '1') args.push('--ads-off');
     if (query.get('trace') === '1') args.push('--trace');
-    if (query.has('seed') && (headless || query.get('bot') === '1')) args.push('--report', reportFile);
+    // A seeded match the bot plays reports itself; report=1 asks it of a person's match too
+    // (which then starts at once, without the menu).
+    if ((query.has('seed') && (headless || query.get('bot') === '1')) || query.get('report') === '1') {
+      args.push('--report', reportFile);
+    }
     return args;
   }
 
@@ -126,6 +130,17 @@
       }).catch(function() {});
     });
   }
+  // A new device pixel ratio (the page zoomed, the window moved to another screen, a
+  // phone's display setting) may come without a resize event: pass it on as one, so the
+  // canvas keeps one pixel per device pixel. (Media-query events do not come for every
+  // such change, so the ratio is looked at twice a second.)
+  var ratio = window.devicePixelRatio;
+  setInterval(function() {
+    if (window.devicePixelRatio === ratio) return;
+    ratio = window.devicePixelRatio;
+    window.dispatchEvent(new Event('resize'));
+  }, 500);
+
   // A tap on the page keeps the keyboard with the game.
   Module.canvas.addEventListener('pointerdown', function() { Module.canvas.focus(); });
 

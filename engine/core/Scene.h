@@ -9,6 +9,7 @@ class Scene {
  public:
   int buildIndex = -1;
   std::string name;
+  long long serial = 0;  // counts every build, so a scene loaded again is told from itself
   Node* CreateNode(std::string nodeName, Node* parent = nullptr);
 };
 

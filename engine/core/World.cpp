@@ -305,6 +305,7 @@ void World::QueueLoad(int buildIndex) { pendingLoad_ = buildIndex; }
 void World::Build(const SceneBuilder& builder, int buildIndex, std::string name) {
   scene_.buildIndex = buildIndex;
   scene_.name = std::move(name);
+  ++scene_.serial;
   building_ = true;
   try {
     builder(scene_);

@@ -298,7 +298,10 @@ Window::LoopStats Window::RunLoop(double step, const std::function<bool()>& simu
   // Present is called here, after the whole drawn frame (3D at Render order 0, UI at 100).
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   auto seconds = [freq](Uint64 a, Uint64 b) { return static_cast<double>(b - a) / freq; };
-  FixedStep clock(step);
+  // Faster than real time, the steps come that much closer together, and as many more may
+  // be caught up in one go.
+  const int speed = std::max(1, W().settings.simulationSpeed);
+  FixedStep clock(step / speed, 10 * speed);
   LoopStats stats;
   const Uint64 begin = SDL_GetPerformanceCounter();
   Uint64 last = begin, lastDraw = begin;

@@ -18,6 +18,9 @@ struct WindowSettings {
   bool fullscreen = false;
   bool hidden = false;  // off-screen runs (screenshots under Xvfb)
   int drawRate = 0;     // drawn frames a second; 0: the display's refresh rate
+  // Simulation steps per step of real time: above 1 the game runs that many times faster
+  // than real time (a watched match, a test), still drawing every frame it can.
+  int simulationSpeed = 1;
 };
 
 // Where the window is: its size and position when not full screen (x and y may be
@@ -61,6 +64,7 @@ class Window {
   // the input), then one drawn frame placed between the last two of them
   // (Time::DrawFraction). Draws at the settings' drawRate, else at the display's refresh
   // rate (vsync, when honoured, paces it too) but never faster than Time::TargetFrameRate.
+  // With the settings' simulationSpeed N, N steps fall due in each `step` of real time.
   static LoopStats RunLoop(double step, const std::function<bool()>& simulate,
                            const std::function<bool()>& afterDraw = {});
   // The refresh rate of the window's display (60 when it cannot tell).

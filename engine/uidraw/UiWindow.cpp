@@ -1,5 +1,8 @@
 #include <SDL.h>
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/PlayerInput.h"
 #include "engine/render/Window.h"
@@ -22,6 +25,10 @@ void ui::InstallOnWindow() {
   renderer.SetViewportSource([] { return std::pair<int, int>(Window::PixelWidth(), Window::PixelHeight()); });
   World::Get().AddSystem(&renderer);
   PlayerInput& input = PlayerInput::Get();
+  // Pads: once the controller subsystem runs, SDL announces each one (those plugged in
+  // already too) with a device-added event, which opens it; without it no pad is seen.
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::Debug(std::string("Input: no game controllers: ") + SDL_GetError());
   Window::AddEventListener([&input](const SDL_Event& e) {
     // Mouse coordinates are in window points, which may differ from pixels.
     Uint32 id = 0;

@@ -32,6 +32,7 @@
 #include "game/icon/AppIcon.h"
 #include "game/localization/FirstRunLanguage.h"
 #include "game/match/ControlManager.h"
+#include "game/match/GameManager.h"
 #include "game/model/MatchLayout.h"
 #include "game/players/PlayerScript.h"
 #include "game/scenes/MatchFeedback.h"
@@ -157,6 +158,27 @@ int TakeMenuScreenshot(const WindowedOptions& w) {
   return 0;
 }
 
+// A frame; a scene loaded in it goes to the log with the match's teams and
+// formation (the browser test reads it to follow menu, match, restart and home).
+template <class F>
+auto NotingLoads(F&& frame) {
+  const long long serial = Scenes::Active().serial;
+  const auto start = Clock::now();
+  const auto going = frame();
+  if (Scenes::Active().serial == serial) return going;
+  std::string line = "Scene " + std::to_string(Scenes::ActiveIndex()) + " loaded in " + std::to_string(Seconds(start)) + " s";
+  if (const GameManager* gm = GameManager::Instance(); gm && Scenes::ActiveIndex() != 0)
+    line += ": " + gm->TeamAName + " v " + gm->TeamBName + ", formation " + std::to_string(gm->Formation);
+  Log::Debug(line);
+  return going;
+}
+void SimulateNoting() {
+  NotingLoads([] {
+    Application::Simulate(Application::kFrameTime);
+    return true;
+  });
+}
+
 // The game from its menu, at the fixed simulation rate, until the window closes or the
 // quit button is pressed.
 int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
@@ -168,12 +190,7 @@ int PlayFromMenu(const WindowedOptions& w, Clock::time_point launched) {
   Window::RunLoop(
       Application::kFrameTime,
       [&] {
-        const int scene = Scenes::ActiveIndex();
-        const auto start = Clock::now();
-        Application::Simulate(Application::kFrameTime);
-        if (Scenes::ActiveIndex() != scene)
-          Log::Debug("Scene " + std::to_string(Scenes::ActiveIndex()) + " loaded in " + std::to_string(Seconds(start)) +
-                     " s");
+        SimulateNoting();
         return true;
       },
       [&] {
@@ -248,8 +265,8 @@ int Play(const MatchOptions& match, const WindowedOptions& w, MatchRun& run, Clo
   bool first = true;
   const Window::LoopStats stats = Window::RunLoop(Application::kFrameTime, [&] {
     if (run.Over()) {
-      Application::Simulate(Application::kFrameTime);
-    } else if (!run.Advance()) {
+      SimulateNoting();  // the result page, and the menu after HOME
+    } else if (!NotingLoads([&] { return run.Advance(); })) {
       finish();
       // Watched to a frame limit, or a replay at the end of its recording: that is the
       // whole run.
@@ -341,6 +358,7 @@ int RunWindowed(const MatchOptions& match, const WindowedOptions& w, Clock::time
   ws.vsync = !offline;
   // A benchmark not told a rate draws as fast as it can.
   ws.drawRate = w.drawRate > 0 ? w.drawRate : w.benchmarkFrames > 0 ? 100000 : 0;
+  ws.simulationSpeed = offline ? 1 : w.speed;
   // A person's window comes back where it was; captures keep their fixed size.
   if (!offline) window_memory::Restore(ws, w.sizeGiven);
   if (!Window::Open(ws)) {

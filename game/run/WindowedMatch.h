@@ -15,6 +15,7 @@ struct WindowedOptions {
   int quality = -1;
   long long benchmarkFrames = 0;
   int drawRate = 0;  // drawn frames a second: 0 the display's (a benchmark: as fast as it goes)
+  int speed = 1;     // game seconds per real second (the same fixed steps, only closer together)
   int width = 1280, height = 720;
   bool sizeGiven = false;  // --width or --height: the remembered size is not used
   std::string report;  // write the match report here once the match is over (or at quit)

@@ -18,6 +18,13 @@ function getJson(port, route) {
     }).on('error', reject);
   });
 }
+// Key names: the DOM's key, its code and the virtual key code.
+const kKeys = {
+  up: ['ArrowUp', 'ArrowUp', 38], down: ['ArrowDown', 'ArrowDown', 40], left: ['ArrowLeft', 'ArrowLeft', 37],
+  right: ['ArrowRight', 'ArrowRight', 39], enter: ['Enter', 'Enter', 13], escape: ['Escape', 'Escape', 27],
+  space: [' ', 'Space', 32], shift: ['Shift', 'ShiftLeft', 16], j: ['j', 'KeyJ', 74], t: ['t', 'KeyT', 84],
+  d: ['d', 'KeyD', 68], w: ['w', 'KeyW', 87], p: ['p', 'KeyP', 80], q: ['q', 'KeyQ', 81], e: ['e', 'KeyE', 69],
+};
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 class Browser {
@@ -104,6 +111,12 @@ class Browser {
     if (file) fs.writeFileSync(file, png);
     return png;
   }
+  // The PNG of a small part of the page (CSS pixels): much quicker than the whole page
+  // at a high device scale.
+  async screenshotOf(x, y, width, height) {
+    const r = await this.send('Page.captureScreenshot', {format: 'png', clip: {x, y, width, height, scale: 1}});
+    return Buffer.from(r.data, 'base64');
+  }
   // Touch points: [{x, y, id}], CSS pixels; an empty list lifts every finger.
   touch(type, points) {
     return this.send('Input.dispatchTouchEvent', {type, touchPoints: points});
@@ -112,6 +125,39 @@ class Browser {
     await this.touch('touchStart', [{x, y, id: 1}]);
     await sleep(holdMs);
     await this.touch('touchEnd', []);
+  }
+  // A key pressed and let go, as the page sees it: `key` is a name from kKeys.
+  async key(name, holdMs = 60) {
+    const k = kKeys[name];
+    if (!k) throw new Error('no key ' + name);
+    const e = {key: k[0], code: k[1], windowsVirtualKeyCode: k[2], nativeVirtualKeyCode: k[2]};
+    await this.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...e});
+    await sleep(holdMs);
+    await this.send('Input.dispatchKeyEvent', {type: 'keyUp', ...e});
+  }
+  keyDown(name) { const k = kKeys[name]; return this.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key: k[0], code: k[1], windowsVirtualKeyCode: k[2], nativeVirtualKeyCode: k[2]}); }
+  keyUp(name) { const k = kKeys[name]; return this.send('Input.dispatchKeyEvent', {type: 'keyUp', key: k[0], code: k[1], windowsVirtualKeyCode: k[2], nativeVirtualKeyCode: k[2]}); }
+  // A gamepad with the standard layout, for pages opened from now on: the browser's
+  // gamepad list holds it, and pad(button) presses one of its buttons (0 A, 1 B, 12 to 15
+  // the d-pad up, down, left, right).
+  async fakeGamepad() {
+    await this.send('Page.addScriptToEvaluateOnNewDocument', {source: `(() => {
+      const pad = {id: 'Test pad (standard)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+        axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+      navigator.getGamepads = () => [pad];
+      window.elevensTestPad = {
+        connect() { const e = new Event('gamepadconnected'); e.gamepad = pad; window.dispatchEvent(e); },
+        set(button, down) {
+          pad.buttons[button] = {pressed: down, touched: down, value: down ? 1 : 0};
+          pad.timestamp += 1;
+        },
+      };
+    })();`});
+  }
+  async pad(button, holdMs = 120) {
+    await this.eval(`window.elevensTestPad.set(${button}, true)`);
+    await sleep(holdMs);
+    await this.eval(`window.elevensTestPad.set(${button}, false)`);
   }
   async phone({width = 844, height = 390, scale = 3} = {}) {
     await this.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: scale, mobile: true,
