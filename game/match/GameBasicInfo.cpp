@@ -291,6 +291,14 @@ PlayerScript* GameBasicInfo::Cover(int team) {
   return covers_[static_cast<size_t>(team - 1)];
 }
 
+// A computer-controlled outfield footballer in open play, neither the carrier nor a pass's
+// receiver.
+static bool MayPress(const PlayerScript* p) {
+  if (!p || p->playeID == match::kGoalkeeperId || p->inControl || p->passreciever || p->ballOwner) return false;
+  return p->playerstate == PlayerScript::AttackState || p->playerstate == PlayerScript::DefendState ||
+         p->playerstate == PlayerScript::ChaseBall;
+}
+
 void GameBasicInfo::ChoosePressers() {
   pressersFrame_ = Time::FrameCount();
   pressers_ = {};
@@ -316,10 +324,7 @@ void GameBasicInfo::ChoosePressers() {
     float bestD = 0.0f;
     for (int k = 0; k < match::kPlayersPerTeam; ++k) {
       PlayerScript* p = PlayerOf(trans[static_cast<size_t>(k)]);
-      if (!p || p->playeID == match::kGoalkeeperId || p->inControl || p->passreciever || p->ballOwner) continue;
-      if (p->playerstate != PlayerScript::AttackState && p->playerstate != PlayerScript::DefendState &&
-          p->playerstate != PlayerScript::ChaseBall)
-        continue;
+      if (!MayPress(p)) continue;
       Vec3 d = p->GetNode()->Position() - at;
       d.y = 0.0f;
       const float dist = glm::length(d);
@@ -340,10 +345,7 @@ void GameBasicInfo::ChoosePressers() {
     float coverD = 0.0f;
     for (int k = 0; k < match::kPlayersPerTeam; ++k) {
       PlayerScript* p = PlayerOf(trans[static_cast<size_t>(k)]);
-      if (!p || p == best || p->playeID == match::kGoalkeeperId || p->inControl || p->passreciever || p->ballOwner) continue;
-      if (p->playerstate != PlayerScript::AttackState && p->playerstate != PlayerScript::DefendState &&
-          p->playerstate != PlayerScript::ChaseBall)
-        continue;
+      if (p == best || !MayPress(p)) continue;
       const Vec3 q = p->GetNode()->Position();
       if (glm::length(Vec2(q.x - goal.x, q.z - goal.z)) >= carrierToGoal) continue;  // not goal-side
       const float dist = glm::length(Vec2(q.x - at.x, q.z - at.z));
