@@ -135,7 +135,6 @@ Node* InputBot::OpponentNear(const Vec3& at, float radius) const {
   return nullptr;
 }
 
-
 Node* InputBot::MateAhead(Node* me, float range) const {
   for (int id = 0; id < match::kGoalkeeperId; ++id) {
     Node* n = mates_[static_cast<size_t>(id)];

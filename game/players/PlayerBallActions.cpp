@@ -200,9 +200,10 @@ void PlayerScript::GoforPass() {
   // whoever stood in the taker's way, it often went to one within reach of the opponents.
   // The user's goes where he aims it, or to that footballer when nobody is in reach there:
   // a short tap used to send it along the halfway line to the touchline.
-  PlayerScript* receiver = !inControl && playerstate == InitState ? KickOffReceiver() : nullptr;
+  const bool kickOff = playerstate == InitState;
+  PlayerScript* receiver = kickOff && !inControl ? KickOffReceiver() : nullptr;
   if (!receiver) receiver = ReceiverSearch(passdistance);
-  if (!receiver && playerstate == InitState) receiver = KickOffReceiver();
+  if (!receiver && kickOff && inControl) receiver = KickOffReceiver();
   if (receiver) {
     AimAt(receiver->GetNode());
     receiver->RecievePass();
