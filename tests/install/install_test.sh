@@ -96,9 +96,13 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v xprop >/
     xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep "Icon (64 x 64)" >/dev/null && { icon=yes; break; }
     sleep 0.1
   done
-  [ -n "$icon" ] || { kill "$pid"; fail "the window has no icon"; }
-  xprop -id "$win" WM_CLASS | grep "\"$wmclass\"" >/dev/null ||
-    { kill "$pid"; fail "the window's class ($(xprop -id "$win" WM_CLASS)) is not the menu entry's $wmclass"; }
+  [ -n "$icon" ] || { kill "$pid"; cat "$root/window.log"; fail "the window has no icon"; }
+  class=$(xprop -id "$win" WM_CLASS 2>&1 || true)
+  printf '%s\n' "$class" | grep "\"$wmclass\"" >/dev/null || {
+    kill -0 "$pid" 2>/dev/null || echo "the game is no longer running" >&2
+    kill "$pid" 2>/dev/null; cat "$root/window.log"
+    fail "the window's class ($class) is not the menu entry's $wmclass"
+  }
   sleep 1
   kill -TERM "$pid"  # what the window's close button sends too: a quit request
   rc=0; wait "$pid" || rc=$?
